@@ -1,0 +1,104 @@
+// The catalogue commands: info, show, rewrite.
+#include "CliCommands.h"
+
+#include <ostream>
+
+#include "core/CatalogueFile.h"
+#include "core/Codec.h"
+
+namespace qv2::cli {
+
+std::vector<CliCommand>& Commands() {
+    static std::vector<CliCommand> commands;
+    return commands;
+}
+
+std::string Screen(const std::string& catalogueText) { return codec::ToScreen(catalogueText); }
+
+namespace {
+
+void ExpectArgs(const std::vector<std::string>& args, std::size_t n) {
+    if (args.size() < n) throw UsageError{"missing arguments"};
+    if (args.size() > n) throw UsageError{"too many arguments"};
+}
+
+int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
+    ExpectArgs(args, 1);
+    const auto catalogue = LoadCatalogueFile(args[0]);
+    out << "Discs: " << catalogue->size() << '\n'
+        << "File records: " << catalogue->FileRecordCount() << '\n'
+        << "Categories: " << catalogue->m_pCategories.size() << '\n';
+    for (const auto& disc : *catalogue) {
+        out << Screen(disc->m_strNumber) << '\t' << Screen(disc->m_strName) << '\t' << disc->FileCount() << '\t'
+            << disc->FullSizeText() << '\t' << Screen(disc->m_strLocation) << '\n';
+    }
+    return 0;
+}
+
+// Multi-line texts stay readable: continuation lines are indented.
+std::string Indented(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        out += text[i];
+        if (text[i] == '\n') out += "    ";
+    }
+    return out;
+}
+
+void PrintTree(const std::string& tree, std::ostream& out) {
+    std::size_t start = 0;
+    while (start < tree.size()) {
+        std::size_t end = tree.find("\r\n", start);
+        if (end == std::string::npos) end = tree.size();
+        std::size_t depth = 0;
+        while (start + depth < end && tree[start + depth] == '\t') ++depth;
+        out << "  " << std::string(depth * 2, ' ') << Screen(tree.substr(start + depth, end - start - depth)) << '\n';
+        start = end + 2;
+    }
+}
+
+int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    ExpectArgs(args, 2);
+    const auto catalogue = LoadCatalogueFile(args[0]);
+    const CQVDisc* disc = catalogue->FindDisc(codec::ToCatalogue(args[1]));
+    if (!disc) {
+        err << "qv2-cli show: the catalogue holds no disc number " << args[1] << '\n';
+        return 1;
+    }
+    out << "Number: " << Screen(disc->m_strNumber) << '\n'
+        << "Name: " << Screen(disc->m_strName) << '\n'
+        << "Artist: " << Screen(disc->m_strArtist) << '\n'
+        << "Quality: " << Screen(disc->m_strQuality) << '\n'
+        << "Notes: " << Indented(Screen(disc->m_strNotes)) << '\n'
+        << "Location: " << Screen(disc->m_strLocation) << '\n'
+        << "Saved at: " << Screen(disc->m_strSavedAt) << '\n'
+        << "Lend date: " << Screen(disc->m_strLendDate) << '\n'
+        << "Categories:";
+    for (const auto& c : disc->m_categories) out << ' ' << Screen(c) << ';';
+    out << "\nTree:\n";
+    PrintTree(disc->m_strTree, out);
+    out << "Files: " << disc->FileCount() << " (" << disc->FullSizeText() << ")\n";
+    for (const auto& file : disc->m_files) {
+        out << Screen(file.m_strFolder.str()) << '\t' << Screen(file.m_strFileName.str()) << '\t'
+            << file.m_strSize.view();
+        for (const auto& c : file.m_categories) out << '\t' << Screen(c);
+        out << '\n';
+    }
+    return 0;
+}
+
+int Rewrite(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
+    ExpectArgs(args, 2);
+    const auto catalogue = LoadCatalogueFile(args[0]);
+    SaveCatalogueFile(*catalogue, args[1]);
+    out << "Wrote " << catalogue->size() << " discs to " << args[1] << '\n';
+    return 0;
+}
+
+const CliRegistration kInfo{{"info", "FILE", "number of discs, files and categories, then one line per disc", Info}};
+const CliRegistration kShow{{"show", "FILE NUMBER", "one disc in full: fields, categories, tree and files", Show}};
+const CliRegistration kRewrite{{"rewrite", "IN OUT", "read a catalogue and write it again", Rewrite}};
+
+}  // namespace
+}  // namespace qv2::cli

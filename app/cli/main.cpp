@@ -1,0 +1,49 @@
+// qv2-cli: inspects and rewrites QV2 catalogues without a window.
+#include <algorithm>
+#include <exception>
+#include <iostream>
+
+#include "CliCommands.h"
+
+namespace {
+
+void PrintHelp(std::ostream& out) {
+    out << "qv2-cli - the QV2 disc catalogue from the command line\n\n"
+           "Usage: qv2-cli COMMAND [ARGUMENTS]\n\nCommands:\n";
+    auto commands = qv2::cli::Commands();
+    std::sort(commands.begin(), commands.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+    for (const auto& c : commands) {
+        out << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
+    }
+    out << "\nText is printed as UTF-8. Exit status: 0 done, 1 failed, 2 wrong command line.\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) {
+        PrintHelp(std::cerr);
+        return 2;
+    }
+    if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
+        PrintHelp(std::cout);
+        return 0;
+    }
+    for (const auto& command : qv2::cli::Commands()) {
+        if (command.name != args[0]) continue;
+        const std::vector<std::string> rest(args.begin() + 1, args.end());
+        try {
+            return command.run(rest, std::cout, std::cerr);
+        } catch (const qv2::cli::UsageError& e) {
+            std::cerr << "qv2-cli " << command.name << ": " << e.text << "\nUsage: qv2-cli " << command.name
+                      << ' ' << command.usage << '\n';
+            return 2;
+        } catch (const std::exception& e) {
+            std::cerr << "qv2-cli " << command.name << ": " << e.what() << '\n';
+            return 1;
+        }
+    }
+    std::cerr << "qv2-cli: unknown command \"" << args[0] << "\" (see qv2-cli --help)\n";
+    return 2;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The state of the open catalogue that the panes share, without any window: the
+// catalogue, the current disc, the selected categories, the icon size and the two
+// key-routing values. The window document builds on it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DiscList.h"
+
+class CCatalogueDocument {
+public:
+    CCatalogueDocument();
+    virtual ~CCatalogueDocument() = default;
+    CCatalogueDocument(const CCatalogueDocument&) = delete;
+    CCatalogueDocument& operator=(const CCatalogueDocument&) = delete;
+
+    CDiscList& Discs() { return *m_pDiscs; }
+    const CDiscList& Discs() const { return *m_pDiscs; }
+
+    // Empties the catalogue (new list with default settings) and the current disc.
+    void DeleteContents();
+    // The current disc becomes a copy of the disc that shares its file records.
+    void SetCurrentDisc(const CQVDisc& disc);
+
+    // Reads a catalogue file; on any error throws and leaves this document as it was.
+    void LoadFrom(const std::string& path);
+    // Writes the catalogue atomically; on error throws and the old file stays.
+    void SaveTo(const std::string& path);
+
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+
+    std::unique_ptr<CDiscList> m_pDiscs;
+    CQVDisc m_pCurrentDisc;
+    std::vector<std::string> m_selectedCategories;
+    int m_bLargeIcons = 0;
+    int m_nDeleteTarget = 0;
+    int m_nEnterTarget = 0;
+
+private:
+    bool m_bModified = false;
+};

@@ -1,0 +1,543 @@
+#include "CatalogueFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace qv2 {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 1 << 20;
+
+// The classes a catalogue holds, in no particular order.
+enum class ClassId : std::uint8_t { Disc, FileData, StringList, StringMap, Count };
+constexpr std::array<std::string_view, 4> kClassNames = {"CQVDisc", "CQVFileData", "CStringList",
+                                                         "CMapStringToString"};
+constexpr std::size_t kClassCount = static_cast<std::size_t>(ClassId::Count);
+
+constexpr std::uint16_t kNewClassTag = 0xFFFF;
+constexpr std::uint16_t kBigTag = 0x7FFF;
+constexpr std::uint32_t kClassFlag = 0x80000000u;
+constexpr std::uint32_t kMaxShortIndex = 0x7FFE;
+constexpr std::size_t kMaxClassNameLength = 63;
+
+std::string ClassName(ClassId id) { return std::string(kClassNames[static_cast<std::size_t>(id)]); }
+
+// ---------------------------------------------------------------------------------
+// Writing
+
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    virtual void Write(const char* data, std::size_t size) = 0;
+};
+
+class StringSink final : public ByteSink {
+public:
+    void Write(const char* data, std::size_t size) override { bytes.append(data, size); }
+    std::string bytes;
+};
+
+class FileSink final : public ByteSink {
+public:
+    FileSink(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
+    void Write(const char* data, std::size_t size) override {
+        while (size > 0) {
+            const ssize_t n = ::write(m_fd, data, size);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                throw CatalogueIoError("Could not write \"" + m_path + "\": " + std::strerror(errno));
+            }
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        }
+    }
+
+private:
+    int m_fd;
+    std::string m_path;
+};
+
+class ArchiveWriter {
+public:
+    explicit ArchiveWriter(ByteSink& sink) : m_sink(sink) { m_buffer.reserve(kBufferSize); }
+
+    void Flush() {
+        if (!m_buffer.empty()) m_sink.Write(m_buffer.data(), m_buffer.size());
+        m_buffer.clear();
+    }
+
+    void Raw(const char* data, std::size_t size) {
+        if (m_buffer.size() + size > kBufferSize) {
+            Flush();
+            if (size > kBufferSize) {
+                m_sink.Write(data, size);
+                return;
+            }
+        }
+        m_buffer.append(data, size);
+    }
+    void U8(std::uint8_t v) { Raw(reinterpret_cast<const char*>(&v), 1); }
+    void U16(std::uint16_t v) {
+        const char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+        Raw(b, 2);
+    }
+    void U32(std::uint32_t v) {
+        const char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
+                           static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
+        Raw(b, 4);
+    }
+
+    void Count(std::size_t n) {
+        if (n < 0xFFFF) {
+            U16(static_cast<std::uint16_t>(n));
+        } else {
+            if (n > 0xFFFFFFFFu) throw CatalogueIoError("A list of the catalogue is too long to be written.");
+            U16(0xFFFF);
+            U32(static_cast<std::uint32_t>(n));
+        }
+    }
+
+    void String(std::string_view s) {
+        const std::size_t n = s.size();
+        if (n < 0xFF) {
+            U8(static_cast<std::uint8_t>(n));
+        } else if (n < 0xFFFE) {
+            U8(0xFF);
+            U16(static_cast<std::uint16_t>(n));
+        } else {
+            if (n > 0xFFFFFFFEu) throw CatalogueIoError("A text of the catalogue is too long to be written.");
+            U8(0xFF);
+            U16(0xFFFF);
+            U32(static_cast<std::uint32_t>(n));
+        }
+        Raw(s.data(), n);
+    }
+
+    void StringList(const std::vector<std::string>& list) {
+        Count(list.size());
+        for (const auto& s : list) String(s);
+    }
+
+    // The tag in front of an object of the class; the object takes the next index.
+    void ClassTag(ClassId id) {
+        std::uint32_t& index = m_classIndex[static_cast<std::size_t>(id)];
+        if (index == 0) {
+            const std::string_view name = kClassNames[static_cast<std::size_t>(id)];
+            U16(kNewClassTag);
+            U16(0);  // schema
+            U16(static_cast<std::uint16_t>(name.size()));
+            Raw(name.data(), name.size());
+            index = m_nextIndex++;
+        } else if (index <= kMaxShortIndex) {
+            U16(static_cast<std::uint16_t>(0x8000 | index));
+        } else {
+            U16(kBigTag);
+            U32(kClassFlag | index);
+        }
+        ++m_nextIndex;
+    }
+
+private:
+    ByteSink& m_sink;
+    std::string m_buffer;
+    std::array<std::uint32_t, kClassCount> m_classIndex{};
+    std::uint32_t m_nextIndex = 1;
+};
+
+void WriteFile(ArchiveWriter& out, const CQVFileData& file) {
+    out.ClassTag(ClassId::FileData);
+    out.String(file.m_strFileName.view());
+    out.String(file.m_strFolder.view());
+    out.String(file.m_strSize.view());
+    out.String(file.m_strDrive.view());
+    out.StringList(file.m_categories);
+}
+
+void WriteDisc(ArchiveWriter& out, const CQVDisc& disc) {
+    out.ClassTag(ClassId::Disc);
+    out.Count(disc.m_files.size());
+    for (const auto& file : disc.m_files) WriteFile(out, file);
+    out.String(disc.m_strNumber);
+    out.String(disc.m_strQuality);
+    out.String(disc.m_strNotes);
+    out.String(disc.m_strArtist);
+    out.String(disc.m_strName);
+    out.String(disc.m_strLocation);
+    out.String(disc.m_strSavedAt);
+    out.String(disc.m_strLendDate);
+    out.String(disc.m_strTree);
+    out.StringList(disc.m_categories);
+}
+
+void WriteCatalogue(ArchiveWriter& out, const CDiscList& catalogue) {
+    out.Count(catalogue.size());
+    for (const auto& disc : catalogue) WriteDisc(out, *disc);
+    out.StringList(catalogue.m_pCategories);
+    const auto& entries = catalogue.m_pSettings.Entries();
+    out.Count(entries.size());
+    for (const auto& [key, value] : entries) {
+        out.String(key);
+        if (value.kind == CSettingValue::Kind::List) {
+            out.ClassTag(ClassId::StringList);
+            out.StringList(value.list);
+        } else {
+            out.ClassTag(ClassId::StringMap);
+            out.Count(value.map.size());
+            for (const auto& [k, v] : value.map) {
+                out.String(k);
+                out.String(v);
+            }
+        }
+    }
+    out.Flush();
+}
+
+// ---------------------------------------------------------------------------------
+// Reading
+
+class ArchiveReader {
+public:
+    explicit ArchiveReader(std::string_view bytes)
+        : m_start(bytes.data()), m_cur(bytes.data()), m_end(bytes.data() + bytes.size()), m_total(bytes.size()) {}
+
+    ArchiveReader(int fd, std::uint64_t size, std::string path)
+        : m_fd(fd), m_total(size), m_path(std::move(path)), m_buffer(kBufferSize) {
+        m_start = m_cur = m_end = m_buffer.data();
+    }
+
+    std::uint64_t Offset() const { return m_base + static_cast<std::uint64_t>(m_cur - m_start); }
+    std::uint64_t Remaining() const { return m_total - Offset(); }
+
+    [[noreturn]] void Fail(const std::string& what, std::uint64_t offset) const {
+        throw CatalogueFormatError(what, offset);
+    }
+
+    std::uint8_t U8(const char* what) {
+        Need(1, what);
+        return static_cast<std::uint8_t>(*m_cur++);
+    }
+    std::uint16_t U16(const char* what) {
+        Need(2, what);
+        const auto* p = reinterpret_cast<const unsigned char*>(m_cur);
+        m_cur += 2;
+        return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+    }
+    std::uint32_t U32(const char* what) {
+        Need(4, what);
+        const auto* p = reinterpret_cast<const unsigned char*>(m_cur);
+        m_cur += 4;
+        return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
+               (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    }
+
+    std::uint32_t Count(const char* what) {
+        const std::uint16_t w = U16(what);
+        return w != 0xFFFF ? w : U32(what);
+    }
+
+    // The bytes of a string; the view stays valid until the next read.
+    std::string_view String(const char* what) {
+        const std::uint64_t at = Offset();
+        std::uint64_t n = U8(what);
+        if (n == 0xFF) {
+            n = U16(what);
+            if (n == 0xFFFE) Fail(std::string("wide-character text in ") + what, at);
+            if (n == 0xFFFF) n = U32(what);
+        }
+        if (n > Remaining()) Fail(std::string("the file ends inside ") + what, Offset());
+        const auto size = static_cast<std::size_t>(n);
+        if (size <= kBufferSize) {
+            Need(size, what);
+            std::string_view view(m_cur, size);
+            m_cur += size;
+            return view;
+        }
+        m_scratch.clear();
+        m_scratch.reserve(size);
+        while (m_scratch.size() < size) {
+            Need(1, what);
+            const std::size_t take = std::min<std::size_t>(size - m_scratch.size(),
+                                                           static_cast<std::size_t>(m_end - m_cur));
+            m_scratch.append(m_cur, take);
+            m_cur += take;
+        }
+        return m_scratch;
+    }
+
+    // Reserving for a count never goes past what the rest of the file can hold.
+    std::size_t Reservable(std::uint32_t count, std::size_t minBytesEach) const {
+        return static_cast<std::size_t>(std::min<std::uint64_t>(count, Remaining() / minBytesEach));
+    }
+
+    void StringList(std::vector<std::string>& list, const char* what) {
+        const std::uint32_t n = Count(what);
+        list.reserve(Reservable(n, 1));
+        for (std::uint32_t i = 0; i < n; ++i) list.emplace_back(String(what));
+    }
+
+    // Reads a class tag where an object of the expected class must begin; settings
+    // values may be either kind of collection.
+    ClassId ObjectTag(ClassId expected, bool eitherCollection = false) {
+        const std::uint64_t at = Offset();
+        const std::uint16_t w = U16("a class tag");
+        const std::uint32_t t = w == kBigTag ? U32("a class tag")
+                                             : (static_cast<std::uint32_t>(w & 0x8000) << 16) | (w & 0x7FFFu);
+        if (w == kNewClassTag) {
+            const std::uint16_t schema = U16("a class schema");
+            const std::uint16_t length = U16("a class name length");
+            if (length > kMaxClassNameLength)
+                Fail("a class name of " + std::to_string(length) + " bytes (at most 63 are allowed)", at);
+            const std::string name(String(length, "a class name"));
+            ClassId id = ClassId::Count;
+            for (std::size_t i = 0; i < kClassCount; ++i)
+                if (kClassNames[i] == name) id = static_cast<ClassId>(i);
+            if (id == ClassId::Count) Fail("the unknown class \"" + Printable(name) + "\"", at);
+            if (schema != 0)
+                Fail("schema " + std::to_string(schema) + " of class " + name + " (only schema 0 is known)", at);
+            Expect(id, expected, eitherCollection, at);
+            m_classIndex[static_cast<std::size_t>(id)] = m_nextIndex++;
+            ++m_nextIndex;
+            return id;
+        } else if ((t & kClassFlag) == 0) {
+            if (t == 0) Fail("a null object where " + ClassName(expected) + " was expected", at);
+            Fail("a reference to object " + std::to_string(t) + " (catalogues hold none)", at);
+        } else {
+            const std::uint32_t index = t & ~kClassFlag;
+            ClassId id = ClassId::Count;
+            for (std::size_t i = 0; i < kClassCount; ++i)
+                if (m_classIndex[i] != 0 && m_classIndex[i] == index) id = static_cast<ClassId>(i);
+            if (id == ClassId::Count)
+                Fail("the class index " + std::to_string(index) + ", which no class has been given", at);
+            Expect(id, expected, eitherCollection, at);
+            ++m_nextIndex;
+            return id;
+        }
+    }
+
+private:
+    static std::string Printable(std::string_view name) {
+        std::string out;
+        for (char c : name) out += (c >= 0x20 && c < 0x7F) ? c : '?';
+        return out;
+    }
+
+    void Expect(ClassId found, ClassId expected, bool eitherCollection, std::uint64_t at) const {
+        const bool collection = found == ClassId::StringList || found == ClassId::StringMap;
+        if (found == expected || (eitherCollection && collection)) return;
+        Fail("class " + ClassName(found) + " where " +
+                 (eitherCollection ? std::string("CStringList or CMapStringToString") : ClassName(expected)) +
+                 " was expected",
+             at);
+    }
+
+    std::string_view String(std::size_t n, const char* what) {
+        Need(n, what);
+        std::string_view view(m_cur, n);
+        m_cur += n;
+        return view;
+    }
+
+    // Makes n bytes (n <= buffer size) available at m_cur.
+    void Need(std::size_t n, const char* what) {
+        if (static_cast<std::size_t>(m_end - m_cur) >= n) return;
+        if (m_fd >= 0) Refill(n);
+        if (static_cast<std::size_t>(m_end - m_cur) < n) Fail(std::string("the file ends inside ") + what, Offset());
+    }
+
+    void Refill(std::size_t n) {
+        const std::size_t kept = static_cast<std::size_t>(m_end - m_cur);
+        m_base += static_cast<std::uint64_t>(m_cur - m_start);
+        std::memmove(m_buffer.data(), m_cur, kept);
+        m_cur = m_start;
+        m_end = m_cur + kept;
+        while (static_cast<std::size_t>(m_end - m_cur) < n) {
+            const std::uint64_t windowEnd = m_base + static_cast<std::uint64_t>(m_end - m_cur);
+            if (windowEnd >= m_total) break;
+            const std::size_t room = kBufferSize - static_cast<std::size_t>(m_end - m_start);
+            const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(room, m_total - windowEnd));
+            const ssize_t got = ::read(m_fd, m_buffer.data() + (m_end - m_start), want);
+            if (got < 0) {
+                if (errno == EINTR) continue;
+                throw CatalogueIoError("Could not read \"" + m_path + "\": " + std::strerror(errno));
+            }
+            if (got == 0) {
+                m_total = windowEnd;  // the file shrank while being read
+                break;
+            }
+            m_end += got;
+        }
+    }
+
+    int m_fd = -1;
+    const char* m_start = nullptr;  // window start: the input (memory) or the buffer (file)
+    const char* m_cur = nullptr;
+    const char* m_end = nullptr;
+    std::uint64_t m_base = 0;   // input offset of the window start
+    std::uint64_t m_total = 0;  // size of the whole input
+    std::string m_path;
+    std::vector<char> m_buffer;
+    std::string m_scratch;
+    std::array<std::uint64_t, kClassCount> m_classIndex{};
+    std::uint64_t m_nextIndex = 1;
+};
+
+void ReadFile(ArchiveReader& in, CQVFileData& file, qv2::Text& lastFolder) {
+    file.m_strFileName = in.String("a file name");
+    const std::string_view folder = in.String("a folder path");
+    // Files come folder by folder: share the text with the previous record's.
+    if (folder == lastFolder.view())
+        file.m_strFolder = lastFolder;
+    else
+        lastFolder = file.m_strFolder = folder;
+    file.m_strSize = in.String("a file size");
+    file.m_strDrive = in.String("a drive");
+    in.StringList(file.m_categories, "the categories of a file");
+}
+
+void ReadDisc(ArchiveReader& in, CQVDisc& disc) {
+    const std::uint32_t files = in.Count("the file count of a disc");
+    CFileList::Records records;
+    records.reserve(in.Reservable(files, 8));
+    qv2::Text lastFolder;
+    for (std::uint32_t i = 0; i < files; ++i) {
+        in.ObjectTag(ClassId::FileData);
+        ReadFile(in, records.emplace_back(), lastFolder);
+    }
+    disc.m_files = CFileList(std::move(records));
+    disc.m_strNumber = in.String("a disc number");
+    disc.m_strQuality = in.String("a disc quality");
+    disc.m_strNotes = in.String("disc notes");
+    disc.m_strArtist = in.String("a disc artist");
+    disc.m_strName = in.String("a disc name");
+    disc.m_strLocation = in.String("a disc location");
+    disc.m_strSavedAt = in.String("a disc save date");
+    disc.m_strLendDate = in.String("a disc lend date");
+    disc.m_strTree = in.String("a disc tree");
+    in.StringList(disc.m_categories, "the categories of a disc");
+}
+
+std::unique_ptr<CDiscList> ReadCatalogue(ArchiveReader& in) {
+    auto catalogue = std::make_unique<CDiscList>();
+    catalogue->EnsureSettings();
+    if (in.Remaining() == 0) return catalogue;
+
+    const std::uint32_t discs = in.Count("the disc count");
+    catalogue->reserve(in.Reservable(discs, 15));
+    for (std::uint32_t i = 0; i < discs; ++i) {
+        in.ObjectTag(ClassId::Disc);
+        auto disc = std::make_shared<CQVDisc>();
+        ReadDisc(in, *disc);
+        catalogue->Append(std::move(disc));
+    }
+    in.StringList(catalogue->m_pCategories, "the category names");
+
+    const std::uint32_t settings = in.Count("the settings count");
+    for (std::uint32_t i = 0; i < settings; ++i) {
+        std::string key(in.String("a settings key"));
+        if (in.ObjectTag(ClassId::StringList, true) == ClassId::StringList) {
+            StringList list;
+            in.StringList(list, "a settings list");
+            catalogue->m_pSettings.Set(std::move(key), CSettingValue::MakeList(std::move(list)));
+        } else {
+            CSettingValue value = CSettingValue::MakeMap({});
+            const std::uint32_t n = in.Count("a settings map");
+            for (std::uint32_t k = 0; k < n; ++k) {
+                std::string subKey(in.String("a settings map key"));
+                std::string subValue(in.String("a settings map value"));
+                bool replaced = false;
+                for (auto& [existingKey, existingValue] : value.map) {
+                    if (existingKey == subKey) {
+                        existingValue = std::move(subValue);
+                        replaced = true;
+                        break;
+                    }
+                }
+                if (!replaced) value.map.emplace_back(std::move(subKey), std::move(subValue));
+            }
+            catalogue->m_pSettings.Set(std::move(key), std::move(value));
+        }
+    }
+    return catalogue;  // whatever follows the settings is ignored
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() { if (m_fd >= 0) ::close(m_fd); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+}  // namespace
+
+CatalogueFormatError::CatalogueFormatError(const std::string& what, std::uint64_t offset)
+    : std::runtime_error("Not a valid catalogue: " + what + " at byte " + std::to_string(offset) + "."),
+      m_reason(what),
+      m_offset(offset) {}
+
+std::string SerializeCatalogue(const CDiscList& catalogue) {
+    StringSink sink;
+    ArchiveWriter out(sink);
+    WriteCatalogue(out, catalogue);
+    return std::move(sink.bytes);
+}
+
+std::unique_ptr<CDiscList> ParseCatalogue(std::string_view bytes) {
+    ArchiveReader in(bytes);
+    return ReadCatalogue(in);
+}
+
+std::unique_ptr<CDiscList> LoadCatalogueFile(const std::string& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) throw CatalogueIoError("Could not open \"" + path + "\": " + std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0)
+        throw CatalogueIoError("Could not read \"" + path + "\": " + std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) throw CatalogueIoError("Could not open \"" + path + "\": not a regular file");
+    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    ArchiveReader in(fd.get(), static_cast<std::uint64_t>(st.st_size), path);
+    return ReadCatalogue(in);
+}
+
+void SaveCatalogueFile(const CDiscList& catalogue, const std::string& path) {
+    std::string temp = path + ".XXXXXX";
+    FileDescriptor fd(::mkstemp(temp.data()));
+    if (fd.get() < 0) throw CatalogueIoError("Could not write \"" + path + "\": " + std::strerror(errno));
+    try {
+        FileSink sink(fd.get(), path);
+        ArchiveWriter out(sink);
+        WriteCatalogue(out, catalogue);
+        // Keep the old file's permissions; a new file gets the usual ones.
+        struct stat st {};
+        mode_t mode = 0666;
+        if (::stat(path.c_str(), &st) == 0) {
+            mode = st.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode &= ~mask;
+        }
+        ::fchmod(fd.get(), mode);
+        if (::fsync(fd.get()) != 0 || ::close(fd.release()) != 0)
+            throw CatalogueIoError("Could not write \"" + path + "\": " + std::strerror(errno));
+        if (::rename(temp.c_str(), path.c_str()) != 0)
+            throw CatalogueIoError("Could not write \"" + path + "\": " + std::strerror(errno));
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+}
+
+}  // namespace qv2

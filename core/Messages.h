@@ -1,0 +1,22 @@
+#pragma once
+// The one way the program shows a message box. Model code calls ShowMessage; the
+// window program installs a sink that shows a real box, tests install a recorder.
+// Texts are UTF-8.
+#include <functional>
+#include <string>
+
+namespace qv2 {
+
+enum class MsgIcon { Exclamation, Information, Error, Question };
+enum class MsgButtons { Ok, OkCancel, YesNo };
+enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+using MessageSink = std::function<MsgAnswer(const std::string& text, MsgIcon icon, MsgButtons buttons)>;
+
+// Installs the sink and returns the previous one. Without a sink a message is
+// written to stderr and answered with the first button.
+MessageSink SetMessageSink(MessageSink sink);
+MsgAnswer ShowMessage(const std::string& text, MsgIcon icon = MsgIcon::Exclamation,
+                      MsgButtons buttons = MsgButtons::Ok);
+
+}  // namespace qv2

@@ -1,0 +1,24 @@
+#pragma once
+// One file found on a disc. Field names are those of the catalogue file.
+#include <string>
+#include <vector>
+
+#include "Text.h"
+
+class CQVFileData {
+public:
+    static constexpr const char* kClassName = "CQVFileData";
+
+    std::vector<std::string> m_categories;  // names of the categories attached to this file
+    qv2::Text m_strDrive;     // "e:" - the folder path up to its first backslash
+    qv2::Text m_strSize;      // size in bytes, decimal text
+    qv2::Text m_strFolder;    // "e:\music\rock\" - lower case, drive and trailing backslash
+    qv2::Text m_strFileName;  // name with extension, in the case found on the disc
+
+    // Name without its last extension ("archive.tar.gz" -> "archive.tar").
+    std::string DisplayName() const;
+    // Text after the last ".", upper-cased ("mp3" -> "MP3"); empty without a ".".
+    std::string Type() const;
+    // Size figure for the file list, e.g. "1.000 MB".
+    std::string SizeText() const;
+};

@@ -1,0 +1,65 @@
+#include "Settings.h"
+
+namespace qv2 {
+
+const CSettingValue* CSettingsMap::Find(std::string_view key) const {
+    for (const auto& [k, v] : m_entries)
+        if (k == key) return &v;
+    return nullptr;
+}
+
+void CSettingsMap::Set(std::string key, CSettingValue value) {
+    for (auto& [k, v] : m_entries) {
+        if (k == key) {
+            v = std::move(value);
+            return;
+        }
+    }
+    m_entries.emplace_back(std::move(key), std::move(value));
+}
+
+StringList CSettingsMap::List(std::string_view key) const {
+    const CSettingValue* v = Find(key);
+    return v && v->kind == CSettingValue::Kind::List ? v->list : StringList{};
+}
+
+void CSettingsMap::SetList(std::string key, StringList items) {
+    Set(std::move(key), CSettingValue::MakeList(std::move(items)));
+}
+
+std::optional<std::string> CSettingsMap::MapValue(std::string_view key, std::string_view subKey) const {
+    const CSettingValue* v = Find(key);
+    if (!v || v->kind != CSettingValue::Kind::Map) return std::nullopt;
+    for (const auto& [k, value] : v->map)
+        if (k == subKey) return value;
+    return std::nullopt;
+}
+
+void CSettingsMap::SetMapValue(std::string key, std::string subKey, std::string value) {
+    for (auto& [k, v] : m_entries) {
+        if (k != key) continue;
+        if (v.kind != CSettingValue::Kind::Map) v = CSettingValue::MakeMap({});
+        for (auto& [sk, sv] : v.map) {
+            if (sk == subKey) {
+                sv = std::move(value);
+                return;
+            }
+        }
+        v.map.emplace_back(std::move(subKey), std::move(value));
+        return;
+    }
+    m_entries.emplace_back(std::move(key), CSettingValue::MakeMap({{std::move(subKey), std::move(value)}}));
+}
+
+std::string CSettingsMap::ActiveCddbSite() const {
+    return MapValue(kCddbKey, kCddbActiveKey).value_or(std::string());
+}
+
+void CSettingsMap::EnsureDefaults() {
+    if (!m_entries.empty()) return;
+    SetList(kSearchComboKey, {});
+    SetList(kLendComboKey, {});
+    SetMapValue(kCddbKey, kCddbActiveKey, kDefaultCddbSite);
+}
+
+}  // namespace qv2
