@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "core/CatalogueDocument.h"
+#include "core/CatalogueFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CatalogueFileIo : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("qv2-io-" + std::to_string(::getpid()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string Path(const char* name) const { return (m_dir / name).string(); }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static void Write(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static CDiscList Sample(std::size_t files) {
+        CDiscList list;
+        list.EnsureSettings();
+        auto disc = std::make_shared<CQVDisc>();
+        disc->m_strNumber = "1";
+        for (std::size_t i = 0; i < files; ++i) {
+            CQVFileData f;
+            f.m_strFileName = "file " + std::to_string(i) + ".txt";
+            f.m_strFolder = "e:\\some folder\\";
+            f.m_strSize = std::to_string(i);
+            f.m_strDrive = "e:";
+            disc->m_files.push_back(f);
+        }
+        list.Append(disc);
+        return list;
+    }
+    std::size_t EntriesInDir() const {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()));
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(CatalogueFileIo, SaveAndLoadStreamLargeFiles) {
+    const CDiscList list = Sample(200000);  // several read buffers long
+    qv2::SaveCatalogueFile(list, Path("a.qvd"));
+    const std::string bytes = Read(Path("a.qvd"));
+    EXPECT_EQ(bytes, qv2::SerializeCatalogue(list));
+    const auto back = qv2::LoadCatalogueFile(Path("a.qvd"));
+    EXPECT_EQ(qv2::SerializeCatalogue(*back), bytes);
+    EXPECT_EQ(EntriesInDir(), 1u);  // no temporary file left behind
+}
+
+TEST_F(CatalogueFileIo, ReadErrorsAreReported) {
+    EXPECT_THROW(qv2::LoadCatalogueFile(Path("missing.qvd")), qv2::CatalogueIoError);
+    EXPECT_THROW(qv2::LoadCatalogueFile(m_dir.string()), qv2::CatalogueIoError);
+    Write(Path("empty.qvd"), "");
+    const auto empty = qv2::LoadCatalogueFile(Path("empty.qvd"));
+    EXPECT_TRUE(empty->empty());
+    EXPECT_EQ(empty->m_pSettings.size(), 3u);
+
+    const std::string good = qv2::SerializeCatalogue(Sample(3));
+    Write(Path("cut.qvd"), good.substr(0, good.size() / 2));
+    EXPECT_THROW(qv2::LoadCatalogueFile(Path("cut.qvd")), qv2::CatalogueFormatError);
+}
+
+TEST_F(CatalogueFileIo, FailedSaveKeepsTheOldFile) {
+    const std::string target = Path("keep.qvd");
+    qv2::SaveCatalogueFile(Sample(1), target);
+    const std::string before = Read(target);
+
+    // A file size limit makes the write fail half-way, even for root.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    setrlimit(RLIMIT_FSIZE, &small);
+    EXPECT_THROW(qv2::SaveCatalogueFile(Sample(5000), target), qv2::CatalogueIoError);
+    setrlimit(RLIMIT_FSIZE, &old);
+
+    EXPECT_EQ(Read(target), before);
+    EXPECT_EQ(EntriesInDir(), 1u);
+    EXPECT_THROW(qv2::SaveCatalogueFile(Sample(1), Path("no/such/folder/x.qvd")), qv2::CatalogueIoError);
+}
+
+TEST_F(CatalogueFileIo, SaveKeepsPermissions) {
+    const std::string target = Path("mode.qvd");
+    qv2::SaveCatalogueFile(Sample(1), target);
+    ::chmod(target.c_str(), 0640);
+    qv2::SaveCatalogueFile(Sample(2), target);
+    struct stat st {};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(CatalogueFileIo, DocumentKeepsItsCatalogueWhenLoadFails) {
+    CCatalogueDocument doc;
+    auto disc = std::make_shared<CQVDisc>();
+    disc->m_strNumber = "7";
+    doc.Discs().Append(disc);
+    doc.SetCurrentDisc(*disc);
+    doc.SetModifiedFlag();
+    Write(Path("bad.qvd"), std::string("\x01\x00\xff\xff\x00\x00\x04\x00" "CFoo", 12));
+    EXPECT_THROW(doc.LoadFrom(Path("bad.qvd")), qv2::CatalogueFormatError);
+    EXPECT_TRUE(doc.Discs().HasDisc("7"));
+    EXPECT_EQ(doc.m_pCurrentDisc.m_strNumber, "7");
+    EXPECT_TRUE(doc.IsModified());
+
+    doc.SaveTo(Path("good.qvd"));
+    EXPECT_FALSE(doc.IsModified());
+    doc.DeleteContents();
+    doc.LoadFrom(Path("good.qvd"));
+    EXPECT_TRUE(doc.Discs().HasDisc("7"));
+    EXPECT_FALSE(doc.IsModified());
+}
+
+}  // namespace

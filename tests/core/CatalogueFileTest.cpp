@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include "core/CatalogueFile.h"
+#include "tests/support/ArchiveBytes.h"
+
+namespace {
+
+using qv2::CatalogueFormatError;
+using qv2::ParseCatalogue;
+using qv2::SerializeCatalogue;
+using qv2::test::ArchiveBytes;
+
+std::string Hex(std::string_view bytes) {
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (!out.empty()) out += ' ';
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+// The settings a new catalogue writes, starting from class index 1.
+ArchiveBytes& DefaultSettings(ArchiveBytes& b, std::uint16_t firstIndex = 1) {
+    b.U16(3).Str("SearchCombo").NewClass("CStringList").U16(0);
+    b.Str("LendCombo").KnownClass(firstIndex).U16(0);
+    b.Str("CDDB").NewClass("CMapStringToString").U16(1).Str("active").Str(qv2::kDefaultCddbSite);
+    return b;
+}
+
+CDiscList EmptyCatalogue() {
+    CDiscList list;
+    list.EnsureSettings();
+    return list;
+}
+
+CQVFileData File(const char* name, const char* folder, const char* size) {
+    CQVFileData f;
+    f.m_strFileName = name;
+    f.m_strFolder = folder;
+    f.m_strSize = size;
+    f.m_strDrive = "e:";
+    return f;
+}
+
+std::shared_ptr<CQVDisc> Disc(const char* number, std::initializer_list<CQVFileData> files = {}) {
+    auto d = std::make_shared<CQVDisc>();
+    d->m_strNumber = number;
+    d->m_strName = "Disc";
+    d->m_strLocation = "home";
+    d->m_strSavedAt = "March 05 2003";
+    d->m_strTree = std::string(number) + " Disc\r\n";
+    for (const auto& f : files) d->m_files.push_back(f);
+    return d;
+}
+
+void ExpectSameCatalogue(const CDiscList& a, const CDiscList& b) {
+    EXPECT_EQ(SerializeCatalogue(a), SerializeCatalogue(b));
+}
+
+TEST(CatalogueFile, EmptyCatalogueBytes) {
+    ArchiveBytes expected;
+    expected.U16(0).U16(0);
+    DefaultSettings(expected);
+    EXPECT_EQ(Hex(SerializeCatalogue(EmptyCatalogue())), Hex(expected));
+    // The documented layout, byte for byte, up to the site text.
+    const std::string head =
+        "\x00\x00\x00\x00\x03\x00\x0bSearchCombo\xff\xff\x00\x00\x0b\x00"
+        "CStringList\x00\x00\x09LendCombo\x01\x80\x00\x00\x04"
+        "CDDB\xff\xff\x00\x00\x12\x00"
+        "CMapStringToString\x01\x00\x06"
+        "active";
+    EXPECT_EQ(SerializeCatalogue(EmptyCatalogue()).substr(0, head.size()), std::string(head.data(), head.size()));
+}
+
+TEST(CatalogueFile, ObjectIndicesOfOneDiscWithTwoFiles) {
+    CDiscList list = EmptyCatalogue();
+    list.Append(Disc("1", {File("a", "e:\\", "1"), File("b", "e:\\", "2")}));
+    ArchiveBytes b;
+    b.U16(1).NewClass("CQVDisc").U16(2);
+    b.NewClass("CQVFileData").Str("a").Str("e:\\").Str("1").Str("e:").U16(0);
+    b.KnownClass(3).Str("b").Str("e:\\").Str("2").Str("e:").U16(0);
+    b.Str("1").Str("").Str("").Str("").Str("Disc").Str("home").Str("March 05 2003").Str("").Str("1 Disc\r\n").U16(0);
+    b.U16(0);
+    b.U16(3).Str("SearchCombo").NewClass("CStringList").U16(0).Str("LendCombo").KnownClass(6).U16(0);
+    b.Str("CDDB").NewClass("CMapStringToString").U16(1).Str("active").Str(qv2::kDefaultCddbSite);
+    EXPECT_EQ(Hex(SerializeCatalogue(list)), Hex(b));
+    ExpectSameCatalogue(*ParseCatalogue(b), list);
+}
+
+TEST(CatalogueFile, FirstDiscWithoutFiles) {
+    CDiscList list = EmptyCatalogue();
+    list.Append(Disc("1"));
+    list.Append(Disc("2", {File("x", "e:\\", "0")}));
+    const std::string bytes = SerializeCatalogue(list);
+    ArchiveBytes start;
+    start.U16(2).NewClass("CQVDisc").U16(0);  // the first disc: no file tag at all
+    EXPECT_EQ(Hex(bytes.substr(0, start.bytes().size())), Hex(start));
+    // The second disc is known class 1 (index 3); its file brings the CQVFileData class (index 4).
+    ArchiveBytes second;
+    second.KnownClass(1).U16(1).NewClass("CQVFileData");
+    EXPECT_NE(bytes.find(second.bytes()), std::string::npos);
+    ExpectSameCatalogue(*ParseCatalogue(bytes), list);
+}
+
+TEST(CatalogueFile, StringLengthPrefixes) {
+    struct Case { std::size_t length; const char* prefix; };
+    const Case cases[] = {{0, "00"}, {254, "FE"}, {255, "FF FF 00"}, {65533, "FF FD FF"},
+                          {65534, "FF FF FF FE FF 00 00"}, {70000, "FF FF FF 70 11 01 00"}};
+    for (const auto& c : cases) {
+        CDiscList list = EmptyCatalogue();
+        list.m_pCategories.push_back(std::string(c.length, 'x'));
+        const std::string bytes = SerializeCatalogue(list);
+        const std::size_t prefixLength = (std::string(c.prefix).size() + 1) / 3;
+        EXPECT_EQ(Hex(bytes.substr(4, prefixLength)), c.prefix) << c.length;
+        const auto back = ParseCatalogue(bytes);
+        ASSERT_EQ(back->m_pCategories.size(), 1u);
+        EXPECT_EQ(back->m_pCategories[0].size(), c.length);
+    }
+}
+
+TEST(CatalogueFile, CountForms) {
+    struct Case { std::size_t count; const char* prefix; };
+    const Case cases[] = {{0, "00 00"}, {65534, "FE FF"}, {65535, "FF FF FF FF 00 00"}, {70000, "FF FF 70 11 01 00"}};
+    for (const auto& c : cases) {
+        CDiscList list = EmptyCatalogue();
+        list.m_pCategories.assign(c.count, "");
+        const std::string bytes = SerializeCatalogue(list);
+        const std::size_t prefixLength = (std::string(c.prefix).size() + 1) / 3;
+        EXPECT_EQ(Hex(bytes.substr(2, prefixLength)), c.prefix) << c.count;
+        EXPECT_EQ(ParseCatalogue(bytes)->m_pCategories.size(), c.count);
+    }
+}
+
+// With enough files before them, the settings lists get class indices near the
+// border of the short known-class form.
+TEST(CatalogueFile, LongClassTags) {
+    struct Case { std::size_t files; const char* lendComboTag; };
+    // CQVDisc 1, the disc 2, CQVFileData 3, files from 4: CStringList is files + 4.
+    const Case cases[] = {{32762, "FE FF"}, {32763, "FF 7F FF 7F 00 80"}, {32765, "FF 7F 01 80 00 80"}};
+    for (const auto& c : cases) {
+        CDiscList list = EmptyCatalogue();
+        auto disc = Disc("1");
+        for (std::size_t i = 0; i < c.files; ++i) disc->m_files.push_back(File("f", "e:\\", "1"));
+        list.Append(disc);
+        const std::string bytes = SerializeCatalogue(list);
+        const std::string lendKey = "\x09LendCombo";
+        const std::size_t at = bytes.find(lendKey);
+        ASSERT_NE(at, std::string::npos);
+        const std::size_t tagLength = (std::string(c.lendComboTag).size() + 1) / 3;
+        EXPECT_EQ(Hex(bytes.substr(at + lendKey.size(), tagLength)), c.lendComboTag) << c.files;
+        const auto back = ParseCatalogue(bytes);
+        EXPECT_EQ(back->FileRecordCount(), c.files);
+        EXPECT_EQ(SerializeCatalogue(*back), bytes);
+    }
+}
+
+TEST(CatalogueFile, LargeObjectIndicesKeepShortTagsOfEarlyClasses) {
+    // Only class indices decide the tag form: the second disc and its file still
+    // refer to classes 1 and 3 with short tags after 40,000 objects.
+    CDiscList list = EmptyCatalogue();
+    auto first = Disc("1");
+    for (int i = 0; i < 40000; ++i) first->m_files.push_back(File("f", "e:\\", "1"));
+    list.Append(first);
+    list.Append(Disc("2", {File("g", "e:\\", "2")}));
+    const std::string bytes = SerializeCatalogue(list);
+    const auto back = ParseCatalogue(bytes);
+    EXPECT_EQ(back->size(), 2u);
+    EXPECT_EQ(SerializeCatalogue(*back), bytes);
+}
+
+TEST(CatalogueFile, SettingsInAnyOrderLoadTheSame) {
+    ArchiveBytes b;
+    b.U16(0).U16(0).U16(3);
+    b.Str("CDDB").NewClass("CMapStringToString").U16(1).Str("active").Str("host (Somewhere)");
+    b.Str("LendCombo").NewClass("CStringList").U16(1).Str("Anna");
+    b.Str("SearchCombo").KnownClass(3).U16(2).Str("jazz").Str("rock");
+    const auto back = ParseCatalogue(b);
+    CDiscList expected = EmptyCatalogue();
+    expected.m_pSettings.SetList("SearchCombo", {"jazz", "rock"});
+    expected.m_pSettings.SetList("LendCombo", {"Anna"});
+    expected.m_pSettings.SetMapValue("CDDB", "active", "host (Somewhere)");
+    EXPECT_EQ(back->m_pSettings, expected.m_pSettings);
+}
+
+TEST(CatalogueFile, MissingAndUnknownSettingsEntries) {
+    ArchiveBytes b;
+    b.U16(0).U16(0).U16(2);
+    b.Str("Extra").NewClass("CStringList").U16(1).Str("kept");
+    b.Str("LendCombo").KnownClass(1).U16(1).Str("Ben");
+    const auto back = ParseCatalogue(b);
+    const auto& entries = back->m_pSettings.Entries();
+    ASSERT_EQ(entries.size(), 4u);
+    EXPECT_EQ(entries[0].first, "SearchCombo");  // default kept
+    EXPECT_EQ(back->m_pSettings.BorrowerNames(), std::vector<std::string>{"Ben"});
+    EXPECT_EQ(back->m_pSettings.ActiveCddbSite(), qv2::kDefaultCddbSite);
+    EXPECT_EQ(entries[3].first, "Extra");
+    // Written again and read again, nothing is lost.
+    EXPECT_EQ(ParseCatalogue(SerializeCatalogue(*back))->m_pSettings, back->m_pSettings);
+}
+
+TEST(CatalogueFile, ZeroLengthAndTrailingBytes) {
+    const auto empty = ParseCatalogue("");
+    EXPECT_TRUE(empty->empty());
+    ExpectSameCatalogue(*empty, EmptyCatalogue());
+
+    std::string bytes = SerializeCatalogue(EmptyCatalogue());
+    bytes += "trailing junk";
+    ExpectSameCatalogue(*ParseCatalogue(bytes), EmptyCatalogue());
+}
+
+TEST(CatalogueFile, RichCatalogueRoundTrips) {
+    CDiscList list = EmptyCatalogue();
+    auto disc = Disc("12", {File("Caf\xe9.mp3", "e:\\music\\", "4194304"), File("b.txt", "e:\\", "3")});
+    disc->m_strNotes = "line 1\r\nline 2";
+    disc->m_strArtist = "Artist";
+    disc->m_strQuality = "Good";
+    disc->m_strLocation = "Anna";
+    disc->m_strLendDate = "June 01 2004";
+    disc->m_strTree = "12 Disc\r\n\tmusic\r\n";
+    disc->m_categories = {"Music", "Work"};
+    disc->m_files[0].m_categories = {"Music"};
+    list.Append(disc);
+    list.Append(Disc("13"));
+    list.m_pCategories = {"Music", "Work", ""};
+    list.m_pSettings.SetList("SearchCombo", {"x", std::string(300, 'y')});
+    list.m_pSettings.SetMapValue("CDDB", "other", "value");
+    const std::string bytes = SerializeCatalogue(list);
+    const auto back = ParseCatalogue(bytes);
+    EXPECT_EQ(SerializeCatalogue(*back), bytes);
+    ASSERT_EQ(back->size(), 2u);
+    EXPECT_EQ((*back)[0].m_files[0].m_strFileName, "Caf\xe9.mp3");
+    EXPECT_EQ((*back)[0].m_files[0].m_categories, std::vector<std::string>{"Music"});
+    EXPECT_EQ((*back)[0].m_strNotes, "line 1\r\nline 2");
+    EXPECT_EQ((*back)[0].m_categories, disc->m_categories);
+}
+
+TEST(CatalogueFile, DamagedFilesFailWithTheReasonAndOffset) {
+    struct Case { const char* name; ArchiveBytes bytes; const char* reason; std::uint64_t offset; };
+    std::vector<Case> cases;
+    cases.push_back({"unknown class", ArchiveBytes().U16(1).NewClass("CFoo"), "unknown class \"CFoo\"", 2});
+    cases.push_back({"class name of 64 bytes", ArchiveBytes().U16(1).NewClass(std::string(64, 'C')),
+                     "class name of 64 bytes", 2});
+    cases.push_back({"schema 1", ArchiveBytes().U16(1).NewClass("CQVDisc", 1), "schema 1 of class CQVDisc", 2});
+    cases.push_back({"file where a disc belongs", ArchiveBytes().U16(1).NewClass("CQVFileData"),
+                     "class CQVFileData where CQVDisc was expected", 2});
+    cases.push_back({"null object", ArchiveBytes().U16(1).U16(0), "null object", 2});
+    cases.push_back({"object reference", ArchiveBytes().U16(1).U16(1), "reference to object 1", 2});
+    cases.push_back({"long object reference", ArchiveBytes().U16(1).U16(0x7FFF).U32(9), "reference to object 9", 2});
+    cases.push_back({"unassigned class index", ArchiveBytes().U16(2).NewClass("CQVDisc").EmptyDiscBody("1").KnownClass(2),
+                     "class index 2", 29});
+    cases.push_back({"long unassigned class index", ArchiveBytes().U16(1).U16(0x7FFF).U32(0x80000001u),
+                     "class index 1", 2});
+    cases.push_back({"disc as a settings value",
+                     ArchiveBytes().U16(1).NewClass("CQVDisc").EmptyDiscBody("1").U16(0).U16(1).Str("X").KnownClass(1),
+                     "class CQVDisc where CStringList or CMapStringToString was expected", 35});
+    cases.push_back({"wide text marker", ArchiveBytes().U16(0).U16(1).U8(0xFF).U16(0xFFFE), "wide-character text", 4});
+    cases.push_back({"huge disc count", ArchiveBytes().U16(0xFFFF).U32(0xFFFFFFFFu), "ends inside", 6});
+    cases.push_back({"huge string", ArchiveBytes().U16(0).U16(1).U8(0xFF).U16(0xFFFF).U32(0xFFFFFFF0u), "ends inside", 11});
+    for (const auto& c : cases) {
+        try {
+            ParseCatalogue(c.bytes);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const CatalogueFormatError& e) {
+            EXPECT_NE(e.Reason().find(c.reason), std::string::npos) << c.name << ": " << e.what();
+            EXPECT_EQ(e.Offset(), c.offset) << c.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("at byte"), std::string::npos);
+        }
+    }
+}
+
+TEST(CatalogueFile, EveryTruncationFailsCleanly) {
+    CDiscList list = EmptyCatalogue();
+    auto disc = Disc("1", {File("a.mp3", "e:\\music\\", "5"), File("b", "e:\\", "6")});
+    disc->m_categories = {"Music"};
+    list.Append(disc);
+    list.Append(Disc("2", {File("c", "e:\\", "7")}));
+    list.m_pCategories = {"Music"};
+    list.m_pSettings.SetList("SearchCombo", {std::string(300, 's')});
+    const std::string bytes = SerializeCatalogue(list);
+    for (std::size_t n = 1; n < bytes.size(); ++n) {
+        EXPECT_THROW(ParseCatalogue(std::string_view(bytes).substr(0, n)), CatalogueFormatError) << n;
+    }
+    ExpectSameCatalogue(*ParseCatalogue(bytes), list);
+}
+
+}  // namespace
