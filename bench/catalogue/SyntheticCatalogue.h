@@ -1,0 +1,18 @@
+#pragma once
+// Synthetic catalogues with realistic names and folders, for benchmarks and seeds.
+#include <cstddef>
+#include <cstdint>
+
+#include "core/DiscList.h"
+
+namespace qv2::bench {
+
+struct SyntheticShape {
+    std::size_t discs = 2000;
+    std::size_t filesPerDisc = 500;
+    std::uint32_t seed = 1;
+};
+
+CDiscList MakeSyntheticCatalogue(const SyntheticShape& shape);
+
+}  // namespace qv2::bench
