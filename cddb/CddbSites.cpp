@@ -1,0 +1,25 @@
+#include "CddbSites.h"
+
+namespace qv2::cddb {
+
+// Entry 0 is the central server and the default site of a new catalogue (the same
+// text as kDefaultCddbSite). The others carry the names of the former freedb mirrors.
+const std::array<CddbSite, kSiteCount>& Sites() {
+    static constexpr std::array<CddbSite, kSiteCount> kSites = {{
+        {"gnudb.gnudb.org (Central Server)", 161, "flags/central.svg"},
+        {"at.freedb.org (Vienna, Austria)", 158, "flags/at.svg"},
+        {"au.freedb.org (Sydney, Australia)", 157, "flags/au.svg"},
+        {"bg.freedb.org (Sofia, Bulgaria)", 159, "flags/bg.svg"},
+        {"ca.freedb.org (Winnipeg, Manitoba, Canada)", 160, "flags/ca.svg"},
+        {"de.freedb.org (Berlin, Germany)", 162, "flags/de.svg"},
+        {"es.freedb.org (Madrid, Spain)", 164, "flags/es.svg"},
+        {"lu.freedb.org (Betzdorf, Luxemburg)", 163, "flags/lu.svg"},
+        {"uk.freedb.org (London, UK)", 165, "flags/uk.svg"},
+        {"us.freedb.org (San Jose, California, USA)", 166, "flags/us.svg"},
+    }};
+    return kSites;
+}
+
+std::string SiteHost(std::string_view entry) { return std::string(entry.substr(0, entry.find(' '))); }
+
+}  // namespace qv2::cddb
