@@ -1,0 +1,46 @@
+#pragma once
+// Folder sources of the drive table: a mounted medium (a directory of this machine),
+// the virtual root of an audio CD, and a drive without a medium.
+#include <string>
+#include <vector>
+
+#include "scan/FolderSource.h"
+
+namespace qv2::drives {
+
+// Lists a directory tree below its root. Symbolic links are followed only to entries
+// inside the root, and a link to a folder only when that folder is not one of the
+// folders on the way to the link (which would loop). Other kinds of entries (devices,
+// pipes, sockets) are no files of a disc and are left out.
+class CHostFolderSource : public scan::IFolderSource {
+public:
+    explicit CHostFolderSource(std::string root);
+    bool List(const std::vector<std::string>& path, std::vector<scan::FolderEntry>& entries) override;
+
+private:
+    std::string m_root;      // as given
+    std::string m_realRoot;  // canonical, for the containment checks
+};
+
+// Track01.cda ... in the root, 44 bytes each.
+class CAudioFolderSource : public scan::IFolderSource {
+public:
+    explicit CAudioFolderSource(std::vector<int> tracks) : m_tracks(std::move(tracks)) {}
+    bool List(const std::vector<std::string>& path, std::vector<scan::FolderEntry>& entries) override;
+
+private:
+    std::vector<int> m_tracks;
+};
+
+// A drive with no medium: nothing can be listed.
+class CEmptyFolderSource : public scan::IFolderSource {
+public:
+    bool List(const std::vector<std::string>&, std::vector<scan::FolderEntry>& entries) override {
+        entries.clear();
+        return false;
+    }
+};
+
+std::string AudioTrackFileName(int track);  // "Track07.cda"
+
+}  // namespace qv2::drives
