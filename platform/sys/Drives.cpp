@@ -262,7 +262,8 @@ CDriveTable CDriveTable::Detect() {
         usedMounts.insert(m.target);
         CDrive drive;
         drive.letter = letter++;
-        drive.device = m.source;
+        // fuseiso names no image in the mount table, only itself.
+        if (!m.source.empty() && m.source.front() == '/') drive.device = m.source;
         drive.mountPoint = m.target;
         drives.push_back(std::move(drive));
     }

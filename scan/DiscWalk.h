@@ -1,0 +1,101 @@
+#pragma once
+// The walk over a disc: every folder depth first, each folder's own files before its
+// subfolders, the root folder's files last. It records one file record per file,
+// builds the folder tree and keeps the running values that the scan window shows.
+// Paths are tracked by the walk itself; the process's current directory is left alone.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "FolderSource.h"
+#include "FolderTree.h"
+#include "core/QVDisc.h"
+#include "core/QVFileData.h"
+
+namespace qv2::scan {
+
+class CDiscWalk;
+
+// What a window does while the walk runs. PumpEvents is called once per file, before
+// the file is recorded: the window processes its pending events there, and any of
+// them may stop the walk (Stop) or discard its results (Reset).
+class IWalkListener {
+public:
+    virtual ~IWalkListener() = default;
+    virtual void OnFolderAdded(CFolderTree::ItemId /*parent*/, CFolderTree::ItemId /*item*/) {}
+    virtual void PumpEvents() {}
+    virtual void OnFileRecorded() {}
+};
+
+class CDiscWalk {
+public:
+    static constexpr int kProgressMax = 100;
+
+    CDiscWalk() = default;
+    CDiscWalk(const CDiscWalk&) = delete;
+    CDiscWalk& operator=(const CDiscWalk&) = delete;
+
+    void SetListener(IWalkListener* listener) { m_listener = listener; }
+
+    // Empties the records, the counters and the files and size texts, and the tree;
+    // the folder and file texts keep the values of the last walk.
+    void Reset();
+    // Reset, then a root item with the given label, then the whole walk of the drive
+    // root ("E:\") from the source. Returns false when it was stopped.
+    bool Run(IFolderSource& source, const std::string& driveRoot, const std::string& rootLabel);
+    void Stop() { m_bContinue = false; }
+    bool IsRunning() const { return m_bRunning; }
+
+    // The two steps of the walk, over a folder given by its names below the root.
+    void WalkFolders(CFolderTree::ItemId parent, const std::vector<std::string>& path,
+                     const std::vector<FolderEntry>& entries);
+    void WalkFiles(const std::vector<std::string>& path, const std::vector<FolderEntry>& entries);
+
+    const std::vector<CQVFileData>& Files() const { return m_scannedFiles; }
+    std::vector<CQVFileData> TakeFiles();
+    CFolderTree& Tree() { return m_tree; }
+    const CFolderTree& Tree() const { return m_tree; }
+    int FileCount() const { return m_nFileCount; }
+    double TotalBytes() const { return m_dTotalBytes; }
+    bool HasAudio() const { return m_bAudio; }
+    bool Continues() const { return m_bContinue; }
+
+    // The shown values: "Folder :", "File :", "Files :", "CD Size :".
+    const std::string& FolderText() const { return m_strFolderText; }
+    const std::string& FileText() const { return m_strFileText; }
+    const std::string& FilesText() const { return m_strFilesText; }
+    const std::string& SizeText() const { return m_strSizeText; }
+    // Position of the progress bar: one step per file, starting again from empty
+    // after each 100 files.
+    int ProgressPosition() const { return m_nProgress; }
+
+private:
+    std::string FolderPathOf(const std::vector<std::string>& path) const;
+
+    IFolderSource* m_source = nullptr;
+    IWalkListener* m_listener = nullptr;
+    std::string m_strDriveRoot;  // lower case: "e:\"
+    CFolderTree m_tree;
+    std::vector<CQVFileData> m_scannedFiles;
+    bool m_bContinue = true;
+    bool m_bRunning = false;
+    bool m_bAudio = false;
+    int m_nFileCount = 0;
+    double m_dTotalBytes = 0;
+    int m_nProgress = 0;
+    std::string m_strFolderText, m_strFileText, m_strFilesText, m_strSizeText;
+};
+
+// The new disc record of a finished walk: its files in walk order, number, name, the
+// save date, location "home" and the tree text.
+std::shared_ptr<CQVDisc> AssembleDisc(std::vector<CQVFileData> files, const std::string& number,
+                                      const std::string& name, const std::string& savedAt,
+                                      const CFolderTree& tree);
+
+// Disc label edit of the scan window: a leading number and its blank are dropped
+// ("12 Holiday" -> "Holiday", "0 Holiday" stays); an empty result or the old name
+// gives the old name.
+std::string DiscNameFromLabelEdit(const std::string& typed, const std::string& currentName);
+
+}  // namespace qv2::scan
