@@ -1,0 +1,109 @@
+// qv2-cli add, run as a process over fixture folders.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "core/CatalogueFile.h"
+#include "tests/support/TempTree.h"
+
+namespace {
+
+using qv2::test::TempTree;
+
+struct CliRun {
+    int status;
+    std::string out;
+};
+
+CliRun Cli(const std::string& args, const std::string& env = "") {
+    const std::string command = env + " " + std::string(QV2_CLI_PATH) + " " + args + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+std::string Bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class CliAdd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tree.File("disc/Docs/a.txt", 1048576);
+        tree.File("disc/Docs/Old/b.txt", 2);
+        tree.File("disc/ReadMe", 3);
+        catalogue = tree.Path("cat.qvd");
+    }
+    TempTree tree;
+    std::string catalogue;
+};
+
+TEST_F(CliAdd, CreatesTheCatalogueAndAppendsNumberedDiscs) {
+    const CliRun first = Cli("add " + catalogue + " " + tree.Path("disc") + " --drive e --name Backup");
+    EXPECT_EQ(first.status, 0) << first.out;
+    EXPECT_EQ(first.out, "Added disc 1: 3 files, 1.000 MB\n");
+    const CliRun second = Cli("add " + catalogue + " E:", "QV2_DRIVES=E=" + tree.Path("disc"));
+    EXPECT_EQ(second.out, "Added disc 2: 3 files, 1.000 MB\n");
+
+    const auto list = qv2::LoadCatalogueFile(catalogue);
+    ASSERT_EQ(list->size(), 2u);
+    const CQVDisc& disc = (*list)[0];
+    EXPECT_EQ(disc.m_strName, "Backup");
+    EXPECT_EQ(disc.m_strLocation, "home");
+    EXPECT_FALSE(disc.m_strSavedAt.empty());
+    EXPECT_EQ(disc.m_strTree, "1 Backup\r\n\tDocs\r\n\t\tOld\r\n");
+    ASSERT_EQ(disc.FileCount(), 3u);
+    EXPECT_EQ(disc.m_files[0].m_strFolder, "e:\\docs\\");
+    EXPECT_EQ(disc.m_files[1].m_strFolder, "e:\\docs\\old\\");
+    EXPECT_EQ(disc.m_files[2].m_strFileName, "ReadMe");
+    EXPECT_EQ(disc.m_files[2].m_strDrive, "e:");
+    EXPECT_EQ((*list)[1].m_strName, "Untitled");
+    EXPECT_EQ((*list)[1].m_strTree, "2 Untitled\r\n\tDocs\r\n\t\tOld\r\n");
+}
+
+TEST_F(CliAdd, TakesTheLetterOfTheDriveWhoseMediumTheFolderIs) {
+    const CliRun run = Cli("add " + catalogue + " " + tree.Path("disc") + "/", "QV2_DRIVES=G=" + tree.Path("disc"));
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(qv2::LoadCatalogueFile(catalogue)->At(0)->m_files[0].m_strFolder, "g:\\docs\\");
+}
+
+TEST_F(CliAdd, RefusalsLeaveTheCatalogueAsItWas) {
+    ASSERT_EQ(Cli("add " + catalogue + " " + tree.Path("disc") + " --drive e").status, 0);
+    const std::string before = Bytes(catalogue);
+    const struct {
+        std::string args;
+        int status;
+    } cases[] = {
+        {"add " + catalogue + " " + tree.Path("disc"), 1},               // no letter for the folder
+        {"add " + catalogue + " " + tree.Path("nothing") + " --drive e", 1},
+        {"add " + catalogue + " Q:", 1},                                 // no such drive
+        {"add " + catalogue, 2},
+        {"add " + catalogue + " " + tree.Path("disc") + " --drive 5", 2},
+        {"add " + catalogue + " " + tree.Path("disc") + " --drive", 2},
+        {"add " + catalogue + " " + tree.Path("disc") + " --bogus", 2},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Cli(c.args, "QV2_DRIVES=");
+        EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.out;
+        EXPECT_FALSE(run.out.empty());
+    }
+    EXPECT_EQ(Bytes(catalogue), before);
+
+    // A damaged catalogue is reported and not overwritten.
+    std::ofstream(tree.Path("bad.qvd"), std::ios::binary) << "not a catalogue";
+    EXPECT_EQ(Cli("add " + tree.Path("bad.qvd") + " " + tree.Path("disc") + " --drive e").status, 1);
+    EXPECT_EQ(Bytes(tree.Path("bad.qvd")), "not a catalogue");
+}
+
+}  // namespace
