@@ -6,16 +6,16 @@ namespace qv2::cddb {
 // text as kDefaultCddbSite). The others carry the names of the former freedb mirrors.
 const std::array<CddbSite, kSiteCount>& Sites() {
     static constexpr std::array<CddbSite, kSiteCount> kSites = {{
-        {"gnudb.gnudb.org (Central Server)", 161, "flags/central.svg"},
-        {"at.freedb.org (Vienna, Austria)", 158, "flags/at.svg"},
-        {"au.freedb.org (Sydney, Australia)", 157, "flags/au.svg"},
-        {"bg.freedb.org (Sofia, Bulgaria)", 159, "flags/bg.svg"},
-        {"ca.freedb.org (Winnipeg, Manitoba, Canada)", 160, "flags/ca.svg"},
-        {"de.freedb.org (Berlin, Germany)", 162, "flags/de.svg"},
-        {"es.freedb.org (Madrid, Spain)", 164, "flags/es.svg"},
-        {"lu.freedb.org (Betzdorf, Luxemburg)", 163, "flags/lu.svg"},
-        {"uk.freedb.org (London, UK)", 165, "flags/uk.svg"},
-        {"us.freedb.org (San Jose, California, USA)", 166, "flags/us.svg"},
+        {"gnudb.gnudb.org (Central Server)", 161, "flags/central.png"},
+        {"at.freedb.org (Vienna, Austria)", 158, "flags/at.png"},
+        {"au.freedb.org (Sydney, Australia)", 157, "flags/au.png"},
+        {"bg.freedb.org (Sofia, Bulgaria)", 159, "flags/bg.png"},
+        {"ca.freedb.org (Winnipeg, Manitoba, Canada)", 160, "flags/ca.png"},
+        {"de.freedb.org (Berlin, Germany)", 162, "flags/de.png"},
+        {"es.freedb.org (Madrid, Spain)", 164, "flags/es.png"},
+        {"lu.freedb.org (Betzdorf, Luxemburg)", 163, "flags/lu.png"},
+        {"uk.freedb.org (London, UK)", 165, "flags/uk.png"},
+        {"us.freedb.org (San Jose, California, USA)", 166, "flags/us.png"},
     }};
     return kSites;
 }

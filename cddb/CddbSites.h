@@ -10,7 +10,7 @@ namespace qv2::cddb {
 struct CddbSite {
     const char* entry;     // "host (Location)"
     int iconId;            // resource number of the flag
-    const char* flagIcon;  // image file under resources/, e.g. "flags/at.svg"
+    const char* flagIcon;  // image file under resources/, e.g. "flags/at.png"
 };
 
 inline constexpr std::size_t kSiteCount = 10;

@@ -2,6 +2,8 @@
 // line, and the site list.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -275,6 +277,22 @@ TEST(CddbSitesTest, TenEntriesInOrder) {
     }
     EXPECT_EQ(flags.size(), sites.size());
     EXPECT_STREQ(sites[0].entry, qv2::kDefaultCddbSite);
+}
+
+// The dialogs load the flags by these names: 18 x 12 pixels, 8-bit RGBA PNGs.
+TEST(CddbSitesTest, FlagImagesExist) {
+    for (const auto& site : qv2::cddb::Sites()) {
+        std::ifstream in(std::string(QV2_RESOURCES_DIR) + "/" + site.flagIcon, std::ios::binary);
+        ASSERT_TRUE(in) << site.flagIcon;
+        const std::string head((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_GE(head.size(), 26u) << site.flagIcon;
+        EXPECT_EQ(head.substr(0, 8), "\x89PNG\r\n\x1a\n") << site.flagIcon;
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(head[i]); };
+        EXPECT_EQ((byte(16) << 24) | (byte(17) << 16) | (byte(18) << 8) | byte(19), 18) << site.flagIcon;
+        EXPECT_EQ((byte(20) << 24) | (byte(21) << 16) | (byte(22) << 8) | byte(23), 12) << site.flagIcon;
+        EXPECT_EQ(byte(24), 8) << site.flagIcon;  // bits per channel
+        EXPECT_EQ(byte(25), 6) << site.flagIcon;  // RGBA
+    }
 }
 
 TEST(CddbSitesTest, HostIsTheTextBeforeTheFirstBlank) {
