@@ -20,7 +20,8 @@ MsgAnswer ShowMessage(const std::string& text, MsgIcon icon, MsgButtons buttons)
     switch (buttons) {
         case MsgButtons::Ok:
         case MsgButtons::OkCancel: return MsgAnswer::Ok;
-        case MsgButtons::YesNo: return MsgAnswer::Yes;
+        case MsgButtons::YesNo:
+        case MsgButtons::YesNoCancel: return MsgAnswer::Yes;
     }
     return MsgAnswer::Ok;
 }

@@ -8,7 +8,7 @@
 namespace qv2 {
 
 enum class MsgIcon { Exclamation, Information, Error, Question };
-enum class MsgButtons { Ok, OkCancel, YesNo };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 
 using MessageSink = std::function<MsgAnswer(const std::string& text, MsgIcon icon, MsgButtons buttons)>;

@@ -1,0 +1,108 @@
+#include "core/QV2App.h"
+
+#include "core/AboutDlg.h"
+#include "core/CommandIds.h"
+#include "core/MainFrame.h"
+#include "core/ProductInfo.h"
+#include "core/QV2Doc.h"
+#include "platform/qt/FileDialogs.h"
+
+CQV2App::CQV2App() = default;
+
+CQV2App::~CQV2App() {
+    // The panes refer to the document: the window goes first.
+    m_pMainFrame.reset();
+    m_pDocument.reset();
+}
+
+bool CQV2App::InitInstance(const QStringList& arguments, bool show) {
+    m_recentFiles.ReadList();
+    m_pDocument = std::make_unique<CQV2Doc>();
+    m_pMainFrame = std::make_unique<CMainFrame>(m_pDocument.get());
+    m_pDocument->SetMainWindow(m_pMainFrame.get());
+    if (!m_pMainFrame->OnCreateClient()) return false;
+    connect(m_pMainFrame.get(), &CMainFrame::command, this, &CQV2App::OnCommand);
+    connect(m_pMainFrame.get(), &CMainFrame::filesDropped, this, &CQV2App::OnFilesDropped);
+    connect(m_pDocument.get(), &CQV2Doc::titleChanged, this, &CQV2App::UpdateCaption);
+    connect(m_pDocument.get(), &CQV2Doc::fileUsed, this, [this](const QString& path) {
+        m_recentFiles.Add(path);
+        m_pMainFrame->SetRecentFiles(m_recentFiles.Files());
+    });
+
+    m_pMainFrame->BuildPictureMenu();
+    m_pMainFrame->SetRecentFiles(m_recentFiles.Files());
+
+    // The command line: one optional catalogue to open.
+    const QString file = arguments.isEmpty() ? QString() : arguments.front();
+    if (file.isEmpty()) {
+        m_pDocument->OnNewDocument();
+    } else if (!m_pDocument->OnOpenDocument(file)) {
+        return false;
+    }
+
+    m_pMainFrame->setWindowTitle(QString::fromLatin1(qv2::product::kMainCaption));
+    if (show) m_pMainFrame->showMaximized();
+    return true;
+}
+
+void CQV2App::UpdateCaption() {
+    m_pMainFrame->setWindowTitle(QString::fromLatin1(qv2::product::kAppTitle) + " - " + m_pDocument->GetTitle());
+}
+
+void CQV2App::OnCommand(int id) {
+    namespace cmd = qv2::cmd;
+    switch (id) {
+        case cmd::kFileNew: OnFileNew(); return;
+        case cmd::kFileOpen: OnFileOpen(); return;
+        case cmd::kFileSave: m_pDocument->DoFileSave(); return;
+        case cmd::kFileSaveAs: m_pDocument->DoSaveAs(); return;
+        case cmd::kAppAbout: OnAppAbout(); return;
+        case cmd::kAppExit: OnAppExit(); return;
+        default: break;
+    }
+    if (id >= cmd::kFileMru1 && id < cmd::kFileMru1 + cmd::kRecentFileCount) {
+        OnOpenRecentFile(id - cmd::kFileMru1);
+        return;
+    }
+    m_pDocument->OnCommand(id);
+}
+
+void CQV2App::OnFileNew() {
+    if (!m_pDocument->SaveModified()) return;
+    m_pDocument->OnNewDocument();
+}
+
+void CQV2App::OnFileOpen() {
+    const QString path = qv2::platform::GetOpenCataloguePath(m_pMainFrame.get());
+    if (path.isEmpty()) return;
+    OpenDocumentFile(path);
+}
+
+bool CQV2App::OpenDocumentFile(const QString& path) {
+    if (!m_pDocument->SaveModified()) return false;
+    return m_pDocument->OnOpenDocument(path);
+}
+
+void CQV2App::OnOpenRecentFile(int index) {
+    if (index < 0 || index >= m_recentFiles.Files().size()) return;
+    const QString path = m_recentFiles.Files()[index];
+    if (!m_pDocument->SaveModified()) return;
+    if (!m_pDocument->OnOpenDocument(path)) {
+        // A recent file that no longer opens leaves the list.
+        m_recentFiles.Remove(static_cast<int>(m_recentFiles.Files().indexOf(path)));
+        m_pMainFrame->SetRecentFiles(m_recentFiles.Files());
+    }
+}
+
+void CQV2App::OnAppAbout() {
+    CAboutDlg dialog(m_pMainFrame.get());
+    dialog.exec();
+}
+
+void CQV2App::OnAppExit() { m_pMainFrame->close(); }
+
+void CQV2App::OnFilesDropped(const QStringList& paths) {
+    if (paths.isEmpty()) return;
+    m_pMainFrame->activateWindow();
+    OpenDocumentFile(paths.front());
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The application: start-up, the standard document commands (new, open, recent files,
+// save, exit) and the About box.
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+#include "platform/qt/RecentFiles.h"
+
+class CQV2Doc;
+class CMainFrame;
+
+class CQV2App : public QObject {
+    Q_OBJECT
+public:
+    CQV2App();
+    ~CQV2App() override;
+
+    // Start-up with the program's arguments (without the program name); false ends
+    // the program. The window is shown unless `show` is false (benchmarks).
+    bool InitInstance(const QStringList& arguments, bool show = true);
+
+    CQV2Doc* Document() const { return m_pDocument.get(); }
+    CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
+    qv2::platform::CRecentFileList& RecentFiles() { return m_recentFiles; }
+
+    void OnCommand(int id);
+    void OnFileNew();
+    void OnFileOpen();
+    // Asks to save a modified catalogue, then opens the file; false when it was not opened.
+    bool OpenDocumentFile(const QString& path);
+    void OnOpenRecentFile(int index);
+    void OnAppAbout();
+    void OnAppExit();
+    void OnFilesDropped(const QStringList& paths);
+
+private:
+    void UpdateCaption();
+
+    std::unique_ptr<CQV2Doc> m_pDocument;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+    qv2::platform::CRecentFileList m_recentFiles;
+};

@@ -1,0 +1,285 @@
+#include "core/QV2Doc.h"
+
+#include <QFileInfo>
+#include <QUrl>
+#include <QWidget>
+
+#include <exception>
+
+#include "collection/CategoriesView.h"
+#include "core/CommandIds.h"
+#include "core/HelpDocument.h"
+#include "core/Messages.h"
+#include "core/OldFileConverter.h"
+#include "core/ProductInfo.h"
+#include "core/View.h"
+#include "platform/qt/Desktop.h"
+#include "platform/qt/FileDialogs.h"
+#include "views/LeftView.h"
+#include "views/QV2View.h"
+
+namespace {
+const char* const kSaveFirstMessage = "Please, save your data first\n and use this function only with empty documents.";
+const char* const kNoHelpMessage = "Could Not Find Help Files.";
+}  // namespace
+
+CQV2Doc::CQV2Doc(QObject* parent) : QObject(parent) {}
+
+void CQV2Doc::AddView(CView* view) { m_views.push_back(view); }
+
+CView* CQV2Doc::FindView(std::string_view className) const {
+    for (CView* view : m_views)
+        if (std::string_view(view->Widget()->metaObject()->className()) == className) return view;
+    return nullptr;
+}
+
+void CQV2Doc::InitialUpdateAllViews() {
+    for (CView* view : m_views) view->OnInitialUpdate();
+}
+
+QString CQV2Doc::GetTitle() const {
+    return m_pathName.isEmpty() ? QStringLiteral("Untitled") : QFileInfo(m_pathName).fileName();
+}
+
+void CQV2Doc::SetPathName(const QString& path) {
+    m_pathName = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+    emit titleChanged();
+}
+
+bool CQV2Doc::OnNewDocument() {
+    DeleteContents();
+    SetModifiedFlag(false);
+    SetPathName({});
+    InitialUpdateAllViews();
+    return true;
+}
+
+bool CQV2Doc::OnOpenDocument(const QString& path) {
+    try {
+        LoadFrom(path.toStdString());
+    } catch (const std::exception& error) {
+        qv2::ShowMessage("Failed to open document " + path.toStdString() + ".\n" + error.what());
+        // Nothing of the file is kept: the program goes on with an empty catalogue.
+        OnNewDocument();
+        return false;
+    }
+    SetModifiedFlag(false);
+    SetPathName(path);
+    emit fileUsed(m_pathName);
+    InitialUpdateAllViews();
+    return true;
+}
+
+bool CQV2Doc::OnSaveDocument(const QString& path) {
+    try {
+        SaveTo(path.toStdString());
+    } catch (const std::exception& error) {
+        qv2::ShowMessage("Failed to save document " + path.toStdString() + ".\n" + error.what());
+        return false;
+    }
+    SetModifiedFlag(false);
+    SetPathName(path);
+    emit fileUsed(m_pathName);
+    return true;
+}
+
+bool CQV2Doc::DoFileSave() {
+    if (m_pathName.isEmpty()) return DoSaveAs();
+    return OnSaveDocument(m_pathName);
+}
+
+bool CQV2Doc::DoSaveAs() {
+    const QString suggested = m_pathName.isEmpty() ? QString::fromLatin1(qv2::product::kAppTitle) : m_pathName;
+    const QString path = qv2::platform::GetSaveCataloguePath(m_pMainWindow, suggested);
+    if (path.isEmpty()) return false;
+    return OnSaveDocument(path);
+}
+
+bool CQV2Doc::SaveModified() {
+    if (!IsModified()) return true;
+    const QString name = m_pathName.isEmpty() ? GetTitle() : m_pathName;
+    switch (qv2::ShowMessage("Save changes to " + name.toStdString() + "?", qv2::MsgIcon::Exclamation,
+                             qv2::MsgButtons::YesNoCancel)) {
+        case qv2::MsgAnswer::Yes: return DoFileSave();
+        case qv2::MsgAnswer::No: return true;
+        default: return false;
+    }
+}
+
+bool CQV2Doc::IsCommandEnabled(int id) const {
+    if (id == qv2::cmd::kLargeIcons) return m_bLargeIcons == 0;
+    if (id == qv2::cmd::kSmallIcons) return m_bLargeIcons == 1;
+    return true;
+}
+
+bool CQV2Doc::OnCommand(int id) {
+    namespace cmd = qv2::cmd;
+    switch (id) {
+        case cmd::kSettings: OnOptionsSettings(); break;
+        case cmd::kConvertOldFiles:
+        case cmd::kConvertOldFilesKey: OnConvertOldFiles(); break;
+        case cmd::kCdScan: OnCdScan(); break;
+        case cmd::kFindGaps: OnFindGaps(); break;
+        case cmd::kDeleteCd: OnDeleteCd(); break;
+        case cmd::kCddb: OnCddb(); break;
+        case cmd::kCdInfo: OnCdInfo(); break;
+        case cmd::kLend: OnLend(); break;
+        case cmd::kGetBack:
+        case cmd::kGetBackKey: OnGetBack(); break;
+        case cmd::kShowAvailable:
+        case cmd::kShowAvailableKey: OnShowAvailable(); break;
+        case cmd::kShowNotAvailable:
+        case cmd::kShowNotAvailableKey: OnShowNotAvailable(); break;
+        case cmd::kCdSearch:
+        case cmd::kCdSearchKey: OnCdSearch(); break;
+        case cmd::kFileSearch: OnFileSearch(); break;
+        case cmd::kEnterKey: OnEnterKey(); break;
+        case cmd::kDeleteKey: OnDeleteKey(); break;
+        case cmd::kLargeIcons: OnLargeIcons(); break;
+        case cmd::kSmallIcons: OnSmallIcons(); break;
+        case cmd::kHelp: OnHelp(); break;
+        case cmd::kTipsAndTricks: OnTipsAndTricks(); break;
+        case cmd::kChat: OnChat(); break;
+        case cmd::kRenameAudioFile:
+            if (auto* files = FindView<CQV2View>()) files->OnRenameAudioFile();
+            break;
+        default: return false;
+    }
+    return true;
+}
+
+// The settings dialog belongs to the settings subsystem.
+void CQV2Doc::OnOptionsSettings() {}
+
+void CQV2Doc::OnConvertOldFiles() {
+    if (!Discs().empty()) {
+        qv2::ShowMessage(kSaveFirstMessage, qv2::MsgIcon::Error);
+        return;
+    }
+    std::unique_ptr<CDiscList> converted = qv2::RunOldFileConverter();
+    if (!converted) return;
+    // The converter's discs arrive last first.
+    for (std::size_t i = converted->size(); i-- > 0;) Discs().Append(converted->At(i));
+    for (const std::string& category : converted->m_pCategories) Discs().m_pCategories.push_back(category);
+    if (auto* tree = FindView<CLeftView>()) tree->OnInitialUpdate();
+    if (auto* categories = FindView<CCategoriesView>()) categories->OnInitialUpdate();
+    SetModifiedFlag();
+}
+
+namespace {
+CLeftView* Tree(const CQV2Doc* doc) { return doc->FindView<CLeftView>(); }
+}  // namespace
+
+void CQV2Doc::OnCdScan() {
+    if (auto* tree = Tree(this)) tree->OnCdScan();
+}
+void CQV2Doc::OnFindGaps() {
+    if (Discs().empty()) return;
+    if (auto* tree = Tree(this)) tree->OnFindGaps();
+}
+void CQV2Doc::OnDeleteCd() {
+    if (Discs().empty()) return;
+    if (auto* tree = Tree(this)) tree->OnDeleteCd();
+}
+void CQV2Doc::OnCddb() {
+    if (Discs().empty()) return;
+    if (auto* tree = Tree(this)) tree->OnCddb();
+}
+void CQV2Doc::OnCdInfo() {
+    if (Discs().empty()) return;
+    if (auto* tree = Tree(this)) tree->OnCdInfo();
+}
+void CQV2Doc::OnLend() {
+    if (auto* tree = Tree(this)) tree->OnLend();
+}
+void CQV2Doc::OnGetBack() {
+    if (auto* tree = Tree(this)) tree->OnGetBack();
+}
+void CQV2Doc::OnShowAvailable() {
+    if (auto* tree = Tree(this)) tree->OnShowAvailable();
+}
+void CQV2Doc::OnShowNotAvailable() {
+    if (auto* tree = Tree(this)) tree->OnShowNotAvailable();
+}
+void CQV2Doc::OnCdSearch() {
+    if (auto* tree = Tree(this)) tree->OnCdSearch();
+}
+void CQV2Doc::OnFileSearch() {
+    if (auto* tree = Tree(this)) tree->OnFileSearch();
+}
+
+void CQV2Doc::OnEnterKey() {
+    namespace enter = qv2::cmd::enter;
+    const int target = m_nEnterTarget;
+    CLeftView* tree = Tree(this);
+    switch (target) {
+        case enter::kChangeNumber:
+            if (tree) tree->OnChangeNumber();
+            break;
+        case enter::kOpenFile:
+            if (auto* files = FindView<CQV2View>()) files->OpenSelectedFile();
+            break;
+        case enter::kShowCd:
+            if (tree) tree->OnShowCd();
+            break;
+        case enter::kFileSearch:
+            if (tree) tree->OnFileSearch();
+            break;
+        case enter::kLend:
+            if (tree) tree->OnLend();
+            break;
+        case enter::kSaveArtist:
+            if (tree) tree->OnSaveArtist();
+            break;
+        case enter::kNewCategory:
+            if (auto* categories = FindView<CCategoriesView>()) categories->OnButtonNewCategory();
+            break;
+        case enter::kSaveNotes:
+            if (auto* categories = FindView<CCategoriesView>()) categories->OnButtonSaveNotes();
+            break;
+        default: break;
+    }
+    // A file search stays armed, so Ctrl+Enter repeats it.
+    m_nEnterTarget = target == enter::kFileSearch ? enter::kFileSearch : enter::kNone;
+}
+
+void CQV2Doc::OnDeleteKey() {
+    namespace del = qv2::cmd::del;
+    switch (m_nDeleteTarget) {
+        case del::kDisc: OnDeleteCd(); break;
+        case del::kCategory:
+            if (auto* categories = FindView<CCategoriesView>()) categories->OnDeleteCategory();
+            break;
+        case del::kAttachedCategory:
+            if (auto* categories = FindView<CCategoriesView>()) categories->OnRemoveFromCD();
+            break;
+        default: return;  // any other value is kept
+    }
+    m_nDeleteTarget = del::kNone;
+}
+
+void CQV2Doc::OnLargeIcons() {
+    if (auto* files = FindView<CQV2View>())
+        files->OnLargeIcons();
+    else
+        m_bLargeIcons = 1;
+}
+
+void CQV2Doc::OnSmallIcons() {
+    if (auto* files = FindView<CQV2View>())
+        files->OnSmallIcons();
+    else
+        m_bLargeIcons = 0;
+}
+
+void CQV2Doc::OnHelp() {
+    const QString help = qv2::FindHelpDocument();
+    if (help.isEmpty() || !qv2::desktop::OpenUrl(QUrl::fromLocalFile(help)))
+        qv2::ShowMessage(kNoHelpMessage, qv2::MsgIcon::Error);
+}
+
+void CQV2Doc::OnTipsAndTricks() { qv2::desktop::OpenUrl(QUrl(QString::fromLatin1(qv2::product::kPublisherWebAddress))); }
+
+void CQV2Doc::OnChat() {
+    if (auto* tree = Tree(this)) tree->OnChat();
+}

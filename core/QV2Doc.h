@@ -1,0 +1,93 @@
+#pragma once
+// The catalogue document of the main window: the shared state of CCatalogueDocument,
+// the panes that show it, its file name and the handlers of the document commands.
+#include <QObject>
+#include <QString>
+
+#include <string_view>
+#include <vector>
+
+#include "core/CatalogueDocument.h"
+
+class CView;
+class QWidget;
+
+class CQV2Doc : public QObject, public CCatalogueDocument {
+    Q_OBJECT
+public:
+    explicit CQV2Doc(QObject* parent = nullptr);
+
+    // Panes, in the order the frame created them.
+    void AddView(CView* view);
+    const std::vector<CView*>& Views() const { return m_views; }
+    // The first pane whose widget class is the named one ("CLeftView", "CQV2View",
+    // "CCommandsView", "CCategoriesView"), or none.
+    CView* FindView(std::string_view className) const;
+    template <class T>
+    T* FindView() const {
+        return dynamic_cast<T*>(FindView(T::staticMetaObject.className()));
+    }
+    // Every pane rebuilds itself from the document, in order.
+    void InitialUpdateAllViews();
+
+    // The window that owns the document's dialogs and message boxes.
+    void SetMainWindow(QWidget* window) { m_pMainWindow = window; }
+    QWidget* MainWindow() const { return m_pMainWindow; }
+
+    // File name and title ("Untitled" until the catalogue has a file).
+    const QString& GetPathName() const { return m_pathName; }
+    QString GetTitle() const;
+    void SetPathName(const QString& path);
+
+    // Empty catalogue with the default settings; panes rebuild.
+    bool OnNewDocument();
+    // Reads the catalogue; on failure tells the user and continues with a new,
+    // untitled, empty catalogue. Panes rebuild either way.
+    bool OnOpenDocument(const QString& path);
+    // Writes the catalogue; tells the user when that fails.
+    bool OnSaveDocument(const QString& path);
+    // File Save: to its file, or Save As when it has none.
+    bool DoFileSave();
+    // File Save As: asks for a file name.
+    bool DoSaveAs();
+    // Asks whether to save a modified catalogue; false when the user cancels.
+    bool SaveModified();
+
+    // Document commands (menu items and accelerators). False for a command the
+    // document does not handle.
+    bool OnCommand(int id);
+    bool IsCommandEnabled(int id) const;
+
+    // Handlers.
+    void OnOptionsSettings();
+    void OnConvertOldFiles();
+    void OnCdScan();
+    void OnFindGaps();
+    void OnDeleteCd();
+    void OnCddb();
+    void OnCdInfo();
+    void OnLend();
+    void OnGetBack();
+    void OnShowAvailable();
+    void OnShowNotAvailable();
+    void OnCdSearch();
+    void OnFileSearch();
+    void OnEnterKey();
+    void OnDeleteKey();
+    void OnLargeIcons();
+    void OnSmallIcons();
+    void OnHelp();
+    void OnTipsAndTricks();
+    void OnChat();
+
+signals:
+    // The title or file name changed (new, open, save under a name).
+    void titleChanged();
+    // A catalogue file was opened or saved under this name (for the recent list).
+    void fileUsed(const QString& path);
+
+private:
+    std::vector<CView*> m_views;
+    QWidget* m_pMainWindow = nullptr;
+    QString m_pathName;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// A list header that draws a small engraved triangle in the sorted column: up after a
+// descending sort, down after an ascending one.
+#include <QHeaderView>
+
+class CSortHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit CSortHeader(QWidget* parent = nullptr);
+
+    // Makes the column the sorted one with the given mark; returns the previous column.
+    int SetSortMark(int column, bool up);
+    int SortColumn() const { return m_nSortColumn; }
+    bool SortUp() const { return m_bSortUp != 0; }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    int m_nSortColumn = -1;
+    int m_bSortUp = 0;
+    int m_nPressedSection = -1;
+};

@@ -1,0 +1,33 @@
+#include "platform/qt/FileDialogs.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <utility>
+
+namespace qv2::platform {
+
+namespace {
+const char* const kFilter = "QV2 Files (*.qvd)";
+
+FileChooser& Current() {
+    static FileChooser chooser;
+    return chooser;
+}
+}  // namespace
+
+FileChooser SetFileChooser(FileChooser chooser) { return std::exchange(Current(), std::move(chooser)); }
+
+QString GetOpenCataloguePath(QWidget* parent) {
+    if (Current()) return Current()(FileDialogKind::Open, {});
+    return QFileDialog::getOpenFileName(parent, "Open", {}, kFilter);
+}
+
+QString GetSaveCataloguePath(QWidget* parent, const QString& suggestedPath) {
+    QString path = Current() ? Current()(FileDialogKind::SaveAs, suggestedPath)
+                             : QFileDialog::getSaveFileName(parent, "Save As", suggestedPath, kFilter);
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += ".qvd";
+    return path;
+}
+
+}  // namespace qv2::platform

@@ -1,0 +1,22 @@
+#pragma once
+// The open and save-as file dialogs of the catalogue. Tests install a chooser that
+// answers without a window.
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace qv2::platform {
+
+enum class FileDialogKind { Open, SaveAs };
+// Returns the chosen path, or an empty text when the user cancels.
+using FileChooser = std::function<QString(FileDialogKind kind, const QString& suggestedPath)>;
+
+FileChooser SetFileChooser(FileChooser chooser);
+
+// Filter "QV2 Files (*.qvd)"; Save As adds ".qvd" to a name without an extension.
+QString GetOpenCataloguePath(QWidget* parent);
+QString GetSaveCataloguePath(QWidget* parent, const QString& suggestedPath);
+
+}  // namespace qv2::platform

@@ -1,0 +1,65 @@
+#include "platform/qt/FileIcons.h"
+
+#include <QHash>
+#include <QMimeDatabase>
+
+#include <string>
+
+#include "core/Codec.h"
+#include "core/TextRules.h"
+
+namespace qv2::platform {
+
+namespace {
+
+int g_holders = 0;
+
+QIcon GenericFileIcon() {
+    static const QIcon icon = [] {
+        QIcon theme = QIcon::fromTheme("text-x-generic");
+        if (theme.isNull()) theme = QIcon::fromTheme("unknown");
+        return theme;
+    }();
+    return icon;
+}
+
+// Without a desktop session the theme is only "hicolor", which has few file icons.
+void EnsureFallbackTheme() {
+    static const bool done = [] {
+        if (QIcon::themeName() != "Adwaita") QIcon::setFallbackThemeName("Adwaita");
+        return true;
+    }();
+    (void)done;
+}
+
+QIcon LookUp(const QString& name) {
+    EnsureFallbackTheme();
+    static QMimeDatabase mimes;
+    const QMimeType type = mimes.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
+    QIcon icon = QIcon::fromTheme(type.iconName());
+    if (icon.isNull()) icon = QIcon::fromTheme(type.genericIconName());
+    if (icon.isNull()) icon = GenericFileIcon();
+    return icon;
+}
+
+}  // namespace
+
+CSystemImageLists::CSystemImageLists() { ++g_holders; }
+CSystemImageLists::~CSystemImageLists() { --g_holders; }
+int CSystemImageLists::Holders() { return g_holders; }
+QSize CSystemImageLists::IconSize(bool small) { return small ? QSize(16, 16) : QSize(32, 32); }
+
+QIcon FileIcon(std::string_view fileName, bool /*open*/) {
+    static QHash<QByteArray, QIcon> byExtension;
+    const auto dot = fileName.rfind('.');
+    const std::string extension = dot == std::string_view::npos ? std::string() : AsciiLower(fileName.substr(dot));
+    const QByteArray key(extension.data(), static_cast<qsizetype>(extension.size()));
+    auto found = byExtension.constFind(key);
+    if (found != byExtension.constEnd()) return *found;
+    // The type comes from the extension alone; a stand-in name keeps odd names out of it.
+    const QIcon icon = LookUp(QString::fromStdString("file" + codec::ToScreen(extension)));
+    byExtension.insert(key, icon);
+    return icon;
+}
+
+}  // namespace qv2::platform

@@ -1,0 +1,425 @@
+#include "views/LeftView.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+#include <vector>
+
+#include "collection/CategoriesView.h"
+#include "collection/CommandsView.h"
+#include "collection/DialogCDInfo.h"
+#include "core/CommandIds.h"
+#include "core/Format.h"
+#include "core/Messages.h"
+#include "core/Pictures.h"
+#include "core/QV2Doc.h"
+#include "core/ScreenText.h"
+#include "core/TextRules.h"
+#include "views/QV2View.h"
+#include "views/ViewCommandIds.h"
+
+namespace {
+
+constexpr int kLabelBytesRole = Qt::UserRole + 1;
+
+const char* const kClickCdIcon = "Please, click on the CD Icon.";
+const char* const kClickCdIconRename = "Please, click on the CD icon.";
+
+int Depth(const QTreeWidgetItem* item) {
+    int depth = 0;
+    for (auto* p = item->parent(); p; p = p->parent()) ++depth;
+    return depth;
+}
+
+}  // namespace
+
+// Edits of a disc label end in ApplyDiscLabel; the delegate only hands the text over,
+// so the control never changes the label by itself.
+class CDiscLabelDelegate : public QStyledItemDelegate {
+public:
+    explicit CDiscLabelDelegate(CLeftView* view) : QStyledItemDelegate(view), m_view(view) {}
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) m_view->m_pendingLabel = qv2::ToCatalogueBytes(line->text());
+    }
+
+private:
+    CLeftView* m_view;
+};
+
+CLeftView::CLeftView(CQV2Doc* document, QWidget* parent) : QTreeWidget(parent), CView(document) {
+    setHeaderHidden(true);
+    setColumnCount(1);
+    setRootIsDecorated(true);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    setItemDelegate(new CDiscLabelDelegate(this));
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &CLeftView::OnSelectionChanged);
+}
+
+std::string CLeftView::LabelOf(const QTreeWidgetItem* item) {
+    if (!item) return {};
+    return item->data(0, kLabelBytesRole).toByteArray().toStdString();
+}
+
+void CLeftView::SetLabel(QTreeWidgetItem* item, std::string_view labelBytes) {
+    item->setData(0, kLabelBytesRole, QByteArray(labelBytes.data(), static_cast<qsizetype>(labelBytes.size())));
+    item->setText(0, qv2::ToScreenText(labelBytes));
+}
+
+void CLeftView::OnInitialUpdate() {
+    const QSignalBlocker blocker(this);
+    clear();
+    if (m_bFirstUpdate) {
+        m_discIcon = qv2::pictures::Picture(qv2::pictures::kDiscIcon);
+        m_folderIcon = qv2::pictures::Picture(qv2::pictures::kFolderIcon);
+        const QIcon open = qv2::pictures::Picture(qv2::pictures::kOpenFolderIcon);
+        for (const QSize& size : open.availableSizes()) m_folderIcon.addPixmap(open.pixmap(size), QIcon::Selected);
+        m_bFirstUpdate = false;
+    }
+    // Built detached and added at once: a catalogue may hold thousands of discs.
+    QList<QTreeWidgetItem*> tops;
+    for (const auto& disc : GetDocument()->Discs()) tops.append(BuildDiscItems(disc->m_strTree));
+    addTopLevelItems(tops);
+}
+
+QList<QTreeWidgetItem*> CLeftView::BuildDiscItems(std::string_view treeText) const {
+    QList<QTreeWidgetItem*> tops;  // the disc item, then items that fell out to the top level
+    QTreeWidgetItem* previous = nullptr;
+    int firstDepth = 0;
+    std::size_t pos = 0;
+    while (true) {
+        const auto end = treeText.find("\r\n", pos);
+        if (end == std::string_view::npos) break;  // text after the last line end is no line
+        std::string_view line = treeText.substr(pos, end - pos);
+        pos = end + 2;
+        std::size_t tabs = 0;
+        while (tabs < line.size() && line[tabs] == '\t') ++tabs;
+        if (!previous) {
+            firstDepth = static_cast<int>(tabs);
+            auto* root = new QTreeWidgetItem;
+            SetLabel(root, line.substr(tabs));
+            root->setIcon(0, m_discIcon);
+            root->setFlags(root->flags() | Qt::ItemIsEditable);
+            tops.append(root);
+            previous = root;
+            continue;
+        }
+        if (line.empty()) continue;
+        const int r = static_cast<int>(tabs) - firstDepth;
+        const int n = Depth(previous);
+        QTreeWidgetItem* parent = previous;
+        if (r == n)
+            parent = previous->parent();
+        else if (r < n)
+            for (int up = n - r + 1; up > 0 && parent; --up) parent = parent->parent();
+        auto* item = new QTreeWidgetItem;
+        SetLabel(item, line.substr(tabs));
+        item->setIcon(0, m_folderIcon);
+        if (parent) {
+            parent->addChild(item);
+        } else {
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
+            tops.append(item);
+        }
+        previous = item;
+    }
+    return tops;
+}
+
+QTreeWidgetItem* CLeftView::InsertDiscTree(std::string_view treeText, QTreeWidgetItem* after) {
+    int position = topLevelItemCount();
+    if (after) {
+        while (after->parent()) after = after->parent();
+        position = indexOfTopLevelItem(after) + 1;
+    }
+    return InsertDiscItemsAt(treeText, position);
+}
+
+QTreeWidgetItem* CLeftView::InsertDiscItemsAt(std::string_view treeText, int position) {
+    QList<QTreeWidgetItem*> tops = BuildDiscItems(treeText);
+    if (tops.isEmpty()) return nullptr;
+    insertTopLevelItem(position, tops.front());
+    for (qsizetype i = 1; i < tops.size(); ++i) addTopLevelItem(tops[i]);
+    return tops.front();
+}
+
+QTreeWidgetItem* CLeftView::InsertDiscTreeFirst(std::string_view treeText) { return InsertDiscItemsAt(treeText, 0); }
+
+QTreeWidgetItem* CLeftView::FindDiscItem(std::string_view number) const {
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = topLevelItem(i);
+        if (qv2::FirstWord(LabelOf(item)) == number) return item;
+    }
+    return topLevelItemCount() > 0 ? topLevelItem(0) : nullptr;
+}
+
+std::string CLeftView::ItemPath(const QTreeWidgetItem* item) {
+    if (!item) return {};
+    std::string path = LabelOf(item);
+    for (auto* up = item->parent(); up; up = up->parent()) {
+        std::string label = LabelOf(up);
+        if (label.empty() || label.back() != '\\') label += '\\';
+        path.insert(0, label);
+    }
+    return path;
+}
+
+QTreeWidgetItem* CLeftView::SelectedItem() const {
+    const auto items = selectedItems();
+    return items.isEmpty() ? nullptr : items.front();
+}
+
+QTreeWidgetItem* CLeftView::SelectedRoot() const {
+    QTreeWidgetItem* item = SelectedItem();
+    while (item && item->parent()) item = item->parent();
+    return item;
+}
+
+void CLeftView::SelectFirstVisible() {
+    if (topLevelItemCount() == 0) return;
+    QTreeWidgetItem* first = topLevelItem(0);
+    if (first->isSelected() && currentItem() == first) {
+        OnSelectionChanged();  // already selected: show it again for the new catalogue
+        return;
+    }
+    setCurrentItem(first);
+}
+
+void CLeftView::ShowFolderOf(const QTreeWidgetItem* item) {
+    if (auto* files = GetDocument()->FindView<CQV2View>()) files->ShowFolder(ItemPath(item));
+}
+
+void CLeftView::RefreshPanelsForCurrentDisc() {
+    if (auto* commands = GetDocument()->FindView<CCommandsView>()) commands->ShowCurrentDisc();
+    if (auto* categories = GetDocument()->FindView<CCategoriesView>()) {
+        categories->ShowCurrentDiscCategories();
+        categories->FillAttachedList();
+    }
+}
+
+void CLeftView::OnSelectionChanged() {
+    CQV2Doc& doc = *GetDocument();
+    doc.m_nDeleteTarget = qv2::cmd::del::kDisc;
+    QTreeWidgetItem* s = SelectedItem();
+    if (!s) return;
+    const std::string label = LabelOf(s);
+    const std::string w(qv2::FirstWord(label));
+    if (const CQVDisc* disc = doc.Discs().FindDisc(w)) {
+        doc.SetCurrentDisc(*disc);
+        ShowFolderOf(s);
+        RefreshPanelsForCurrentDisc();
+        return;
+    }
+    QTreeWidgetItem* root = s;
+    while (root->parent()) root = root->parent();
+    if (w == doc.m_pCurrentDisc.m_strNumber) return;
+    const CQVDisc* disc = doc.Discs().FindDisc(qv2::FirstWord(LabelOf(root)));
+    if (!disc) return;
+    doc.SetCurrentDisc(*disc);
+    RefreshPanelsForCurrentDisc();
+    ShowFolderOf(s);
+}
+
+void CLeftView::ApplyDiscLabel(const std::string& numberText, std::string nameText) {
+    CQV2Doc& doc = *GetDocument();
+    CDiscList& discs = doc.Discs();
+    CQVDisc& current = doc.m_pCurrentDisc;
+
+    // An edited label that still carries its number keeps only the name.
+    const auto blank = nameText.find(' ');
+    if (blank != std::string::npos && qv2::ParseInteger(std::string_view(nameText).substr(0, blank)) != 0)
+        nameText.erase(0, blank + 1);
+    if (nameText.empty() || nameText == current.m_strName) {
+        nameText = current.m_strName;
+        m_bNameChanged = 0;
+    }
+
+    QTreeWidgetItem* s = SelectedItem();
+    if (!s || s->parent()) {
+        qv2::ShowMessage(kClickCdIconRename);
+        m_bNameChanged = 1;
+        return;
+    }
+    SetLabel(s, current.m_strNumber + " " + nameText);
+
+    const std::string oldName = current.m_strName;
+    const std::string number = current.m_strNumber;
+    discs.RenameDisc(number, nameText, oldName);
+    if (const CQVDisc* disc = discs.FindDisc(number)) doc.SetCurrentDisc(*disc);
+    if (m_bNameChanged) doc.SetModifiedFlag();
+
+    if (!numberText.empty() && numberText != number && !discs.HasDisc(numberText) && discs.FindDisc(number)) {
+        if (discs.size() > 1) {
+            const std::string after = discs.RenumberDisc(number, numberText);
+            {
+                const QSignalBlocker blocker(this);
+                delete s;
+            }
+            const CQVDisc* moved = discs.FindDisc(numberText);
+            QTreeWidgetItem* root = after == "0" ? InsertDiscTreeFirst(moved->m_strTree)
+                                                 : InsertDiscTree(moved->m_strTree, FindDiscItem(after));
+            setCurrentItem(root);
+            doc.SetCurrentDisc(*moved);
+        } else {
+            CQVDisc& only = discs[0];
+            only.m_strNumber = numberText;
+            only.RewriteTreeLabel();
+            doc.SetCurrentDisc(only);
+            SetLabel(s, numberText + " " + only.m_strName);
+        }
+        // A new number must reach the file even when the name stayed.
+        doc.SetModifiedFlag();
+    }
+    m_bNameChanged = 1;
+}
+
+void CLeftView::DeleteSelectedDisc() {
+    CQV2Doc& doc = *GetDocument();
+    QTreeWidgetItem* s = SelectedItem();
+    if (!s || s->parent()) {
+        qv2::ShowMessage(kClickCdIcon);
+        return;
+    }
+    const std::string w(qv2::FirstWord(LabelOf(s)));
+    if (qv2::ShowMessage("Do you really want to delete CD " + qv2::codec::ToScreen(w) + " ?", qv2::MsgIcon::Question,
+                         qv2::MsgButtons::YesNo) != qv2::MsgAnswer::Yes)
+        return;
+    {
+        const QSignalBlocker blocker(this);
+        delete s;
+    }
+    doc.Discs().RemoveDisc(w);
+    QTreeWidgetItem* next = currentItem();
+    if (next) {
+        setCurrentItem(next);
+        next->setSelected(true);
+        const CQVDisc* disc = doc.Discs().FindDisc(qv2::FirstWord(LabelOf(SelectedRoot())));
+        if (disc) doc.SetCurrentDisc(*disc);
+        if (auto* commands = doc.FindView<CCommandsView>()) commands->ShowCurrentDisc();
+        if (auto* categories = doc.FindView<CCategoriesView>()) categories->ShowCurrentDiscCategories();
+    } else {
+        // Nothing left to show: no pane may keep the deleted disc's records.
+        doc.m_pCurrentDisc.Clear();
+        if (auto* files = doc.FindView<CQV2View>()) files->DeleteAllRows();
+    }
+    doc.SetModifiedFlag();
+}
+
+void CLeftView::RevealFile(QTreeWidgetItem* discItem, const CQVFileData& file) {
+    if (!discItem) return;
+    setCurrentItem(discItem);
+    discItem->setExpanded(true);
+    const CQVDisc& current = GetDocument()->m_pCurrentDisc;
+    std::string folder = current.m_strNumber + " " + current.m_strName;
+    std::string_view stored = file.m_strFolder.view();
+    const auto firstBackslash = stored.find('\\');
+    std::string_view below = firstBackslash == std::string_view::npos ? std::string_view{} : stored.substr(firstBackslash + 1);
+    if (!below.empty() && below.back() == '\\') below.remove_suffix(1);
+    if (!below.empty()) {
+        if (folder.empty() || folder.back() != '\\') folder += '\\';
+        folder += below;
+    }
+    const std::string wanted = qv2::AsciiLower(folder);
+    std::vector<QTreeWidgetItem*> pending{discItem};
+    while (!pending.empty()) {
+        QTreeWidgetItem* item = pending.back();
+        pending.pop_back();
+        if (qv2::AsciiLower(ItemPath(item)) == wanted) {
+            setCurrentItem(item);
+            item->setExpanded(true);
+            scrollToItem(item);
+            if (auto* files = GetDocument()->FindView<CQV2View>()) files->SelectFileRow(file);
+            return;
+        }
+        for (int i = item->childCount() - 1; i >= 0; --i) pending.push_back(item->child(i));
+    }
+}
+
+bool CLeftView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    QTreeWidgetItem* item = itemFromIndex(index);
+    if (trigger != QAbstractItemView::AllEditTriggers && (trigger & editTriggers()) == 0) return false;
+    // Only disc labels are edited; folders are what the disc holds.
+    if (!item || item->parent()) return false;
+    if (!QTreeWidget::edit(index, trigger, event)) return false;
+    m_bEditing = true;
+    m_pendingLabel.reset();
+    return true;
+}
+
+void CLeftView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
+    QTreeWidget::closeEditor(editor, hint);
+    if (!m_bEditing) return;
+    m_bEditing = false;
+    std::string edited = hint == QAbstractItemDelegate::RevertModelCache ? std::string() : m_pendingLabel.value_or("");
+    m_pendingLabel.reset();
+    OnEndLabelEdit(edited);
+}
+
+void CLeftView::OnEndLabelEdit(const std::string& editedText) {
+    ApplyDiscLabel(std::string(), editedText);
+    if (auto* commands = GetDocument()->FindView<CCommandsView>()) commands->ShowCurrentDisc();
+}
+
+void CLeftView::OnTreeRename() {
+    QTreeWidgetItem* s = SelectedItem();
+    if (!s) return;
+    setCurrentItem(s);
+    editItem(s);
+}
+
+void CLeftView::OnTreeCdInfo() {
+    CDialogCDInfo dialog(GetDocument()->m_pCurrentDisc, this);
+    dialog.exec();
+}
+
+void CLeftView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) {
+        ShowContextMenu(event->position().toPoint());
+        return;  // the tree's own right-button handling does not run
+    }
+    QTreeWidget::mousePressEvent(event);
+}
+
+void CLeftView::ShowContextMenu(const QPoint& position) {
+    if (GetDocument()->Discs().empty()) return;
+    if (QTreeWidgetItem* item = itemAt(position)) setCurrentItem(item);
+    QMenu menu(this);
+    menu.addAction("Delete", this, &CLeftView::OnTreeDelete)->setData(qv2::cmd::kTreeDelete);
+    menu.addAction("Rename", this, &CLeftView::OnTreeRename)->setData(qv2::cmd::kTreeRename);
+    menu.addAction("CD Info", this, &CLeftView::OnTreeCdInfo)->setData(qv2::cmd::kTreeCdInfo);
+    menu.exec(viewport()->mapToGlobal(position));
+}
+
+namespace {
+template <class Handler>
+void ToCommands(CQV2Doc* doc, Handler handler) {
+    if (auto* commands = doc->FindView<CCommandsView>()) (commands->*handler)();
+}
+}  // namespace
+
+void CLeftView::OnCdScan() { ToCommands(GetDocument(), &CCommandsView::OnButtonScan); }
+void CLeftView::OnFindGaps() { ToCommands(GetDocument(), &CCommandsView::OnButtonGaps); }
+void CLeftView::OnDeleteCd() { ToCommands(GetDocument(), &CCommandsView::OnButtonDelete); }
+void CLeftView::OnCddb() { ToCommands(GetDocument(), &CCommandsView::StartCddbLookup); }
+void CLeftView::OnLend() { ToCommands(GetDocument(), &CCommandsView::OnButtonLend); }
+void CLeftView::OnGetBack() { ToCommands(GetDocument(), &CCommandsView::OnButtonGetBack); }
+void CLeftView::OnShowAvailable() { ToCommands(GetDocument(), &CCommandsView::OnButtonAvailable); }
+void CLeftView::OnShowNotAvailable() { ToCommands(GetDocument(), &CCommandsView::OnButtonNotAvailable); }
+void CLeftView::OnCdSearch() { ToCommands(GetDocument(), &CCommandsView::OnButtonNameSearch); }
+void CLeftView::OnFileSearch() { ToCommands(GetDocument(), &CCommandsView::OnButtonFileSearch); }
+void CLeftView::OnChangeNumber() { ToCommands(GetDocument(), &CCommandsView::OnButtonChangeNumber); }
+void CLeftView::OnShowCd() { ToCommands(GetDocument(), &CCommandsView::OnButtonShowCD); }
+void CLeftView::OnSaveArtist() { ToCommands(GetDocument(), &CCommandsView::OnButtonSaveArtist); }
+
+void CLeftView::OnCdInfo() {
+    if (GetDocument()->m_pCurrentDisc.m_strNumber.empty()) return;
+    OnTreeCdInfo();
+}
+
+// The chat window belongs to the chat subsystem; nothing in the main window sends this.
+void CLeftView::OnChat() {}
