@@ -12,7 +12,7 @@ namespace qv2::platform {
 
 struct HttpOptions {
     std::chrono::milliseconds connectTimeout{10'000};
-    std::chrono::milliseconds totalTimeout{30'000};  // the whole request, redirects included
+    std::chrono::milliseconds totalTimeout{20'000};  // the whole request, redirects included
     std::size_t maxReplyBytes = 1 << 20;              // of the body after any decoding
     std::string userAgent = "QV2/2.2";
 };
