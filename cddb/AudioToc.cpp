@@ -25,10 +25,7 @@ bool Ascending(const std::vector<CMsf>& positions) {
 }  // namespace
 
 CAudioToc::CAudioToc(qv2::ICdAudioDevice& device, const std::string& drive) {
-    if (ReadToc(device, drive)) {
-        m_discId = ComputeDiscId();
-        return;
-    }
+    if (ReadToc(device, drive)) return;
     qv2::ShowMessage(kReadFailedText);
     qv2::ShowMessage(kInsertCdText);
 }
@@ -76,6 +73,7 @@ bool CAudioToc::ReadToc(qv2::ICdAudioDevice& device, const std::string& drive) {
         return false;
     }
     m_positions = std::move(positions);
+    m_discId = ComputeDiscId();
     return true;
 }
 

@@ -20,7 +20,8 @@ public:
     // A table given as track starts followed by the lead-out (at least two entries).
     static CAudioToc FromPositions(std::vector<CMsf> positions);
 
-    // Fills the table from the disc; false (and an empty table) on any failure.
+    // Fills the table and the disc id from the disc; false (and an empty table) on
+    // any failure.
     bool ReadToc(qv2::ICdAudioDevice& device, const std::string& drive);
     // The CDDB/freedb disc id; needs a read table (0 otherwise).
     std::uint32_t ComputeDiscId() const;

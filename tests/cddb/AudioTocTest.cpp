@@ -147,10 +147,12 @@ TEST(AudioTocReadTest, AFailedReadEmptiesAnEarlierTable) {
     device.script.failAt = FailAt::LeadOut;
     EXPECT_FALSE(toc.ReadToc(device, "E:\\"));
     EXPECT_EQ(toc.TrackCount(), -1);
+    EXPECT_EQ(toc.DiscId(), 0u);
     EXPECT_EQ(toc.LastError(), 15);
     device.script.failAt = FailAt::Nothing;
     EXPECT_TRUE(toc.ReadToc(device, "E:\\"));
     EXPECT_EQ(toc.LastError(), 0);
+    EXPECT_EQ(toc.DiscIdText(), "0c016602");
 }
 
 }  // namespace
