@@ -157,7 +157,8 @@ void CDialogScan::BuildControls() {
     connect(m_pStart, &QPushButton::clicked, this, &CDialogScan::OnButtonStartScan);
     connect(m_pAbort, &QPushButton::clicked, this, &CDialogScan::OnButtonAbortScan);
     connect(m_pSave, &QPushButton::clicked, this, &CDialogScan::OnOK);
-    connect(m_pDrives, &QListWidget::itemClicked, this, [this] { OnClickDriveList(); });
+    // A click on an item chooses it; a click beside the items leaves none chosen.
+    connect(m_pDrives, &QListWidget::itemSelectionChanged, this, &CDialogScan::OnClickDriveList);
 }
 
 void CDialogScan::OnInitDialog() {

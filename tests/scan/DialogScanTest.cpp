@@ -131,6 +131,15 @@ TEST_F(DialogScanTest, ListsCdRomDrivesHighestFirstAndChoosesIt) {
     dialog->DriveList()->setCurrentRow(1);
     dialog->OnClickDriveList();
     EXPECT_EQ(dialog->GetDrive(), "D:\\");
+
+    // A click beside the items leaves no drive chosen: Start Scan then only complains.
+    QWidget* viewport = dialog->DriveList()->viewport();
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(viewport->width() - 2, viewport->height() - 2));
+    EXPECT_EQ(dialog->GetDrive(), "");
+    Click(dialog->StartButton());
+    EXPECT_EQ(messages.Texts(), (std::vector<std::string>{
+                                    "Please select first one of your CDRom Drives and then push the Scan Button!"}));
+    EXPECT_FALSE(dialog->IsScanned());
 }
 
 TEST_F(DialogScanTest, WithoutDrivesStartScanOnlyComplains) {
