@@ -1,6 +1,9 @@
 #include "core/MainFrame.h"
 
 #include <QCloseEvent>
+
+#include <algorithm>
+#include <iterator>
 #include <QDir>
 #include <QMenuBar>
 #include <QMimeData>
@@ -33,21 +36,38 @@ bool CMainFrame::OnCreateClient() {
     m_tree = new CLeftView(m_pDocument, m_splitter);
     m_files = new CQV2View(m_pDocument, m_splitter);
     m_categories = new CCategoriesView(m_pDocument, m_splitter);
-    QList<int> sizes;
+    int column = 0;
     for (QWidget* pane : std::initializer_list<QWidget*>{m_commands, m_tree, m_files, m_categories}) {
         m_splitter->addWidget(pane);
-        pane->resize(kPaneWidths[sizes.size()], kPaneHeight);
-        sizes.append(kPaneWidths[sizes.size()]);
+        pane->resize(kPaneWidths[column++], kPaneHeight);
     }
     // Panes keep their widths; the file list takes what the window adds.
     for (int i = 0; i < 4; ++i) m_splitter->setStretchFactor(i, i == 2 ? 1 : 0);
-    m_splitter->setSizes(sizes);
+    connect(m_splitter, &QSplitter::splitterMoved, this, [this] { m_bUserSizedPanes = true; });
+    m_splitter->installEventFilter(this);
     m_pDocument->AddView(m_commands);
     m_pDocument->AddView(m_tree);
     m_pDocument->AddView(m_files);
     m_pDocument->AddView(m_categories);
     setCentralWidget(m_splitter);
     return true;
+}
+
+QList<int> CMainFrame::InitialPaneWidths(int total) {
+    QList<int> widths(std::begin(kPaneWidths), std::end(kPaneWidths));
+    const int fixed = widths[0] + widths[1] + widths[3];
+    widths[2] = std::max(widths[2], total - fixed);
+    return widths;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    // The initial widths hold until the user moves a splitter bar; the window may be
+    // resized a few times on its way to maximised.
+    if (watched == m_splitter && event->type() == QEvent::Resize && !m_bUserSizedPanes) {
+        const int handles = (m_splitter->count() - 1) * m_splitter->handleWidth();
+        m_splitter->setSizes(InitialPaneWidths(m_splitter->width() - handles));
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 QAction* CMainFrame::AddItem(QMenu* menu, int id, const char* text, int picture) {

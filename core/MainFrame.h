@@ -37,6 +37,10 @@ public:
     QAction* AcceleratorAction(int id) const;
     const std::vector<QAction*>& Accelerators() const { return m_accelerators; }
 
+    // The widths of the four panes at the start: 255, 200, 320 and 165 pixels, the
+    // file list taking what a wider window adds.
+    static QList<int> InitialPaneWidths(int total);
+
     // Brings the enabled state of the menu items up to date (as before a menu opens).
     void UpdateCommandStates();
 
@@ -46,6 +50,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -65,4 +70,5 @@ private:
     QAction* m_recentPlaceholder = nullptr;
     QAction* m_exitSeparator = nullptr;
     std::vector<QAction*> m_recentActions;
+    bool m_bUserSizedPanes = false;
 };

@@ -7,6 +7,7 @@ CSortableList::CSortableList(QWidget* parent) : QTreeWidget(parent), m_header(ne
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setSortingEnabled(false);
+    m_header->setSectionsClickable(true);
     m_header->SetSortMark(0, false);
     connect(m_header, &QHeaderView::sectionClicked, this, &CSortableList::OnHeaderClicked);
 }

@@ -49,6 +49,7 @@ CQV2View::CQV2View(CQV2Doc* document, QWidget* parent)
     setEditTriggers(QAbstractItemView::SelectedClicked);
     setHeader(m_header);
     setModel(m_model);
+    m_header->setSectionsClickable(true);  // the view turns it off with sorting, which it does not do
     setIconSize(qv2::platform::CSystemImageLists::IconSize(true));
     m_model->SetEditHandler([this](int row, const std::string& label) { OnEndLabelEdit(row, label); });
     connect(m_header, &QHeaderView::sectionClicked, this, &CQV2View::OnHeaderClicked);
@@ -185,7 +186,8 @@ void CQV2View::OnRenameAudioFile() {
     const int row = SelectionMarkRow();
     if (row < 0) return;
     setFocus();
-    QTreeView::edit(m_model->index(row, CFileRowsModel::kNameColumn));
+    const QModelIndex name = m_model->index(row, CFileRowsModel::kNameColumn);
+    if (m_model->flags(name) & Qt::ItemIsEditable) QTreeView::edit(name);
 }
 
 bool CQV2View::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {

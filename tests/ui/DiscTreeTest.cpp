@@ -1,0 +1,341 @@
+// The disc tree: items from tree texts, selection, label editing, renumbering, deleting,
+// and the routing of Delete and Ctrl+Enter.
+#include <QMenu>
+
+#include "core/CommandIds.h"
+#include "tests/ui/UiFixture.h"
+
+namespace qv2::test {
+namespace {
+
+using DiscTree = UiTest;
+
+TEST_F(DiscTree, TreeTextLinesBecomeItems) {
+    Start();
+    // Second line two levels deeper still hangs under the root; text after the last
+    // line end is no line; empty lines are skipped.
+    QTreeWidgetItem* root = Tree()->InsertDiscTree("9 Odd\r\n\t\tdeep\r\n\r\n\tnext\r\n\t\tinner\r\n\tlast\r\ntrailing");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(TreeLines(), (std::vector<std::string>{"9 Odd", "\tdeep", "\tnext", "\t\tinner", "\tlast"}));
+    // A tree text that starts indented counts depths from its first line.
+    Tree()->InsertDiscTree("\t8 Shifted\r\n\t\tsub\r\n");
+    EXPECT_EQ(TreeLines().back(), "\tsub");
+    EXPECT_EQ(CLeftView::ItemPath(TreeItem({"9 Odd", "next", "inner"})), "9 Odd\\next\\inner");
+}
+
+TEST_F(DiscTree, FindDiscItemFallsBackToTheFirst) {
+    Start({StandardCatalogue()});
+    EXPECT_EQ(Tree()->FindDiscItem("7"), TreeItem({"7 Photos"}));
+    EXPECT_EQ(Tree()->FindDiscItem("12"), TreeItem({"1 Music"}));
+    Frame()->MenuAction(cmd::kFileNew)->trigger();
+    EXPECT_EQ(Tree()->FindDiscItem("1"), nullptr);
+}
+
+TEST_F(DiscTree, SelectingItemsShowsTheirFolders) {
+    Start({StandardCatalogue()});
+    ClickItem(TreeItem({"1 Music", "rock"}));
+    EXPECT_EQ(FileRows(), (std::vector<std::string>{"Song|1.000 MB|MP3", "Other|0.500 MB|OGG"}));
+    ClickItem(TreeItem({"1 Music", "rock", "live"}));
+    EXPECT_EQ(FileRows(), (std::vector<std::string>{"Concert|2.000 MB|MP3"}));
+    ClickItem(TreeItem({"2 Backup", "docs"}));
+    EXPECT_EQ(Doc()->m_pCurrentDisc.m_strNumber, "2");
+    EXPECT_EQ(FileRows(), (std::vector<std::string>{"letter|0.002 MB|DOC"}));
+    EXPECT_EQ(Doc()->m_nDeleteTarget, cmd::del::kDisc);
+    ClickItem(TreeItem({"7 Photos"}));
+    EXPECT_TRUE(FileRows().empty());
+}
+
+TEST_F(DiscTree, SameFileNameInTwoFoldersShowsOnlyTheSelectedFolder) {
+    Start({WriteCatalogue("two.qvd", {MakeDisc("3", "Two", {"\ta", "\tb"},
+                                               {{"e:\\a\\", "x.txt", "1"}, {"e:\\b\\", "x.txt", "2097152"}})})});
+    ClickItem(TreeItem({"3 Two", "a"}));
+    EXPECT_EQ(FileRows(), (std::vector<std::string>{"x|0.000 MB|TXT"}));
+    ClickItem(TreeItem({"3 Two", "b"}));
+    EXPECT_EQ(FileRows(), (std::vector<std::string>{"x|2.000 MB|TXT"}));
+}
+
+TEST_F(DiscTree, FolderNamedLikeADiscNumberSelectsThatDisc) {
+    Start({WriteCatalogue("clash.qvd", {MakeDisc("1", "One", {"\t2 extra"}, {{"e:\\2 extra\\", "f.txt", "1"}}),
+                                        MakeDisc("2", "Two", {}, {{"e:\\", "root.txt", "1"}})})});
+    ClickItem(TreeItem({"1 One", "2 extra"}));
+    EXPECT_EQ(Doc()->m_pCurrentDisc.m_strNumber, "2");
+}
+
+TEST_F(DiscTree, DiscNameWithTrailingBackslashGivesSingleBackslashes) {
+    Start({WriteCatalogue("slash.qvd", {MakeDisc("5", "Data\\", {"\tsub"}, {{"e:\\sub\\", "in.txt", "1"}})})});
+    QTreeWidgetItem* sub = TreeItem({"5 Data\\", "sub"});
+    EXPECT_EQ(CLeftView::ItemPath(sub), "5 Data\\sub");
+    ClickItem(sub);
+    EXPECT_EQ(FileRows(), (std::vector<std::string>{"in|0.000 MB|TXT"}));
+}
+
+TEST_F(DiscTree, LabelsShowCatalogueBytesThroughTheCodec) {
+    Start({WriteCatalogue("latin.qvd", {MakeDisc("1", "Caf\xe9", {"\tM\xfcsik"})})});
+    EXPECT_EQ(TreeLines(), (std::vector<std::string>{"1 Caf\xc3\xa9", "\tM\xc3\xbcsik"}));
+    EXPECT_EQ(CLeftView::ItemPath(TreeItem({"1 Caf\xc3\xa9", "M\xc3\xbcsik"})), "1 Caf\xe9\\M\xfcsik");
+}
+
+using LabelEdit = UiTest;
+
+TEST_F(LabelEdit, RenamesTheDiscInPlace) {
+    const QString path = WriteCatalogue("old.qvd", {MakeDisc("5", "Old", {"\tOld"})});
+    struct Case {
+        const char* typed;
+        bool cancel;
+        const char* name;
+        bool modified;
+    };
+    for (const Case& c : {Case{"5 New", false, "New", true}, Case{"New", false, "New", true},
+                          Case{"", false, "Old", false}, Case{"Other", true, "Old", false},
+                          Case{"Old", false, "Old", false}}) {
+        SCOPED_TRACE(c.typed);
+        Start({path});
+        EditLabel(TreeItem({"5 Old"}), c.typed, c.cancel);
+        const CQVDisc& disc = Doc()->Discs()[0];
+        EXPECT_EQ(disc.m_strName, c.name);
+        EXPECT_EQ(disc.m_strTree, "5 " + std::string(c.name) + "\r\n\tOld\r\n");
+        EXPECT_EQ(Doc()->m_pCurrentDisc.m_strName, c.name);
+        EXPECT_EQ(TreeLines(), (std::vector<std::string>{"5 " + std::string(c.name), "\tOld"}));
+        EXPECT_EQ(Doc()->IsModified(), c.modified);
+        Doc()->SetModifiedFlag(false);
+    }
+}
+
+TEST_F(LabelEdit, FolderLabelsAreNotEditable) {
+    Start({StandardCatalogue()});
+    QTreeWidgetItem* folder = TreeItem({"1 Music", "rock"});
+    ClickItem(folder);
+    Tree()->editItem(folder);
+    EXPECT_EQ(OpenEditor(Tree()), nullptr);
+}
+
+TEST_F(LabelEdit, ApplyOnAFolderAsksForTheDiscIcon) {
+    Start({StandardCatalogue()});
+    ClickItem(TreeItem({"1 Music", "jazz"}));
+    Tree()->ApplyDiscLabel("", "New");
+    EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"Please, click on the CD icon."}));
+    EXPECT_EQ(Doc()->Discs()[0].m_strName, "Music");
+}
+
+std::vector<std::string> Numbers(const CDiscList& discs) {
+    std::vector<std::string> numbers;
+    for (const auto& d : discs) numbers.push_back(d->m_strNumber);
+    return numbers;
+}
+
+TEST_F(LabelEdit, RenumberMovesTheDiscAndItsItems) {
+    Start({WriteCatalogue("127.qvd", {MakeDisc("1", "A", {"\ta1"}), MakeDisc("2", "B", {"\tb1", "\t\tb2"}),
+                                      MakeDisc("7", "C", {"\tc1"})})});
+    ClickItem(TreeItem({"1 A"}));
+    Tree()->ApplyDiscLabel("5", "");
+    EXPECT_EQ(Numbers(Doc()->Discs()), (std::vector<std::string>{"2", "5", "7"}));
+    EXPECT_EQ(TreeLines(), (std::vector<std::string>{"2 B", "\tb1", "\t\tb2", "5 A", "\ta1", "7 C", "\tc1"}));
+    EXPECT_EQ(Tree()->SelectedItem(), TreeItem({"5 A"}));
+    EXPECT_EQ(Doc()->m_pCurrentDisc.m_strNumber, "5");
+    EXPECT_EQ(Doc()->Discs()[1].m_strTree, "5 A\r\n\ta1\r\n");
+    // A number change alone still has to reach the file.
+    EXPECT_TRUE(Doc()->IsModified());
+
+    // 2 is taken: the number is ignored, the new name applied.
+    ClickItem(TreeItem({"7 C"}));
+    Tree()->ApplyDiscLabel("2", "Renamed");
+    EXPECT_EQ(Numbers(Doc()->Discs()), (std::vector<std::string>{"2", "5", "7"}));
+    EXPECT_EQ(Doc()->Discs()[2].m_strName, "Renamed");
+    EXPECT_EQ(TreeLines().at(5), "7 Renamed");
+    EXPECT_TRUE(m_messages.Messages().empty());
+}
+
+TEST_F(LabelEdit, RenumberToTheFrontKeepsTheOthersFolders) {
+    Start({WriteCatalogue("25.qvd", {MakeDisc("2", "Two", {}), MakeDisc("5", "Five", {"\tf", "\t\tg"})})});
+    ClickItem(TreeItem({"2 Two"}));
+    Tree()->ApplyDiscLabel("1", "");
+    EXPECT_EQ(Numbers(Doc()->Discs()), (std::vector<std::string>{"1", "5"}));
+    EXPECT_EQ(TreeLines(), (std::vector<std::string>{"1 Two", "5 Five", "\tf", "\t\tg"}));
+    EXPECT_EQ(Tree()->SelectedItem(), TreeItem({"1 Two"}));
+}
+
+TEST_F(LabelEdit, RenumberTheOnlyDisc) {
+    Start({WriteCatalogue("one.qvd", {MakeDisc("3", "Solo", {"\tx"})})});
+    ClickItem(TreeItem({"3 Solo"}));
+    Tree()->ApplyDiscLabel("10", "Duo");
+    EXPECT_EQ(Doc()->Discs()[0].m_strNumber, "10");
+    EXPECT_EQ(Doc()->Discs()[0].m_strTree, "10 Duo\r\n\tx\r\n");
+    EXPECT_EQ(TreeLines(), (std::vector<std::string>{"10 Duo", "\tx"}));
+    EXPECT_EQ(Doc()->m_pCurrentDisc.m_strNumber, "10");
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
+class DeleteDisc : public UiTest {};
+
+TEST_F(DeleteDisc, AsksAndDeletesOnYesOnly) {
+    Start({StandardCatalogue()});
+    ClickItem(TreeItem({"2 Backup"}));
+    m_messages.Answer({MsgAnswer::No});
+    Tree()->DeleteSelectedDisc();
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_EQ(m_messages.Texts()[0], "Do you really want to delete CD 2 ?");
+    EXPECT_EQ(m_messages.Messages()[0].icon, MsgIcon::Question);
+    EXPECT_EQ(m_messages.Messages()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(Doc()->Discs().size(), 3u);
+    EXPECT_FALSE(Doc()->IsModified());
+
+    m_messages.Answer({MsgAnswer::Yes});
+    Tree()->DeleteSelectedDisc();
+    EXPECT_EQ(Numbers(Doc()->Discs()), (std::vector<std::string>{"1", "7"}));
+    EXPECT_EQ(TreeLines(), (std::vector<std::string>{"1 Music", "\trock", "\t\tlive", "\tjazz", "7 Photos"}));
+    EXPECT_TRUE(Doc()->IsModified());
+    // Another disc is selected and current.
+    ASSERT_NE(Tree()->SelectedItem(), nullptr);
+    EXPECT_EQ(Doc()->m_pCurrentDisc.m_strNumber, CLeftView::LabelOf(Tree()->SelectedRoot()).substr(0, 1));
+}
+
+TEST_F(DeleteDisc, DeletingTheOnlyDiscEmptiesEverything) {
+    Start({WriteCatalogue("one.qvd", {MakeDisc("4", "Only", {}, {{"e:\\", "a.txt", "1"}})})});
+    ASSERT_EQ(FileRows().size(), 1u);
+    m_messages.Answer({MsgAnswer::Yes});
+    Tree()->DeleteSelectedDisc();
+    EXPECT_TRUE(Doc()->Discs().empty());
+    EXPECT_EQ(Tree()->topLevelItemCount(), 0);
+    EXPECT_TRUE(FileRows().empty());
+    EXPECT_TRUE(Doc()->IsModified());
+    // No pane keeps the deleted disc's records.
+    EXPECT_EQ(Doc()->m_pCurrentDisc.FileCount(), 0u);
+    EXPECT_TRUE(Doc()->m_pCurrentDisc.m_strNumber.empty());
+}
+
+TEST_F(DeleteDisc, OnAFolderAsksForTheDiscIcon) {
+    Start({StandardCatalogue()});
+    ClickItem(TreeItem({"1 Music", "rock"}));
+    Tree()->DeleteSelectedDisc();
+    EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"Please, click on the CD Icon."}));
+    EXPECT_EQ(Doc()->Discs().size(), 3u);
+}
+
+TEST_F(DeleteDisc, ContextMenuOffersDeleteRenameInfo) {
+    Start({StandardCatalogue()});
+    QStringList texts;
+    QTimer::singleShot(0, [&texts] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* a : menu->actions()) texts.append(a->text());
+            menu->close();
+        }
+    });
+    const QRect rect = Tree()->visualItemRect(TreeItem({"2 Backup"}));
+    QTest::mousePress(Tree()->viewport(), Qt::RightButton, {}, rect.center());
+    EXPECT_EQ(texts, (QStringList{"Delete", "Rename", "CD Info"}));
+    EXPECT_EQ(Tree()->SelectedItem(), TreeItem({"2 Backup"}));
+}
+
+class KeyRouting : public UiTest {};
+
+TEST_F(KeyRouting, DeleteAfterATreeClickDeletesTheDisc) {
+    Start({StandardCatalogue()});
+    ClickItem(TreeItem({"7 Photos"}));
+    EXPECT_EQ(Doc()->m_nDeleteTarget, cmd::del::kDisc);
+    m_messages.Answer({MsgAnswer::Yes});
+    PressKey(Tree(), Qt::Key_Delete);
+    EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"Do you really want to delete CD 7 ?"}));
+    EXPECT_EQ(Doc()->Discs().size(), 2u);
+    EXPECT_EQ(Doc()->m_nDeleteTarget, cmd::del::kNone);
+}
+
+TEST_F(KeyRouting, DeleteAfterAFileListClickDoesNothing) {
+    Start({StandardCatalogue()});
+    ClickItem(TreeItem({"1 Music", "rock"}));
+    ClickRow(0);
+    EXPECT_EQ(Doc()->m_nDeleteTarget, cmd::del::kNone);
+    EXPECT_EQ(Doc()->m_nEnterTarget, cmd::enter::kOpenFile);
+    PressKey(Files(), Qt::Key_Delete);
+    EXPECT_TRUE(m_messages.Messages().empty());
+    EXPECT_EQ(Doc()->Discs().size(), 3u);
+}
+
+TEST_F(KeyRouting, OtherDeleteTargetsAreKept) {
+    Start({StandardCatalogue()});
+    Doc()->m_nDeleteTarget = 8;
+    Doc()->OnCommand(cmd::kDeleteKey);
+    EXPECT_EQ(Doc()->m_nDeleteTarget, 8);
+    Doc()->m_nDeleteTarget = cmd::del::kCategory;
+    Doc()->OnCommand(cmd::kDeleteKey);
+    EXPECT_EQ(Doc()->m_nDeleteTarget, cmd::del::kNone);
+}
+
+TEST_F(KeyRouting, DeleteWithAnEmptyCatalogueDoesNothing) {
+    Start();
+    Doc()->m_nDeleteTarget = cmd::del::kDisc;
+    PressKey(Tree(), Qt::Key_Delete);
+    EXPECT_TRUE(m_messages.Messages().empty());
+    EXPECT_EQ(Doc()->m_nDeleteTarget, cmd::del::kNone);
+}
+
+TEST_F(KeyRouting, AFocusedTextFieldKeepsItsEditingKeys) {
+    Start({StandardCatalogue()});
+    QTreeWidgetItem* disc = TreeItem({"2 Backup"});
+    ClickItem(disc);
+    ASSERT_EQ(Doc()->m_nDeleteTarget, cmd::del::kDisc);
+    Tree()->editItem(disc);
+    QLineEdit* editor = OpenEditor(Tree());
+    ASSERT_NE(editor, nullptr);
+    editor->setFocus();
+    editor->setText("2 Backupx");
+    editor->setCursorPosition(editor->text().size() - 1);
+    PressKey(editor, Qt::Key_Delete);
+    EXPECT_EQ(editor->text(), "2 Backup");
+    EXPECT_TRUE(m_messages.Messages().empty());
+    EXPECT_EQ(Doc()->Discs().size(), 3u);
+    QTest::keyClick(editor, Qt::Key_Escape);
+}
+
+TEST_F(KeyRouting, CtrlEnterRunsTheTargetThenResets) {
+    ::setenv("QV2_DRIVES", ("E=" + m_dir.path().toStdString()).c_str(), 1);
+    QDir(m_dir.path()).mkpath("rock");
+    QFile song(m_dir.filePath("rock/Song.MP3"));
+    ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+    song.close();
+    Start({StandardCatalogue()});
+    ClickItem(TreeItem({"1 Music", "rock"}));
+    ClickRow(0);
+    PressKey(Files(), Qt::Key_Return, Qt::ControlModifier);
+    ASSERT_EQ(m_desktop.Opened().size(), 1u);
+    EXPECT_EQ(Doc()->m_nEnterTarget, cmd::enter::kNone);
+    // Nothing targeted: nothing opens.
+    PressKey(Files(), Qt::Key_Enter, Qt::ControlModifier);
+    EXPECT_EQ(m_desktop.Opened().size(), 1u);
+}
+
+TEST_F(KeyRouting, FileSearchStaysArmed) {
+    Start({StandardCatalogue()});
+    for (int target : {1, 3, 5, 6, 7, 9, 8, 42}) {
+        Doc()->m_nEnterTarget = target;
+        PressKey(Tree(), Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(Doc()->m_nEnterTarget, cmd::enter::kNone) << target;
+    }
+    Doc()->m_nEnterTarget = cmd::enter::kFileSearch;
+    for (int i = 0; i < 3; ++i) {
+        PressKey(Tree(), Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(Doc()->m_nEnterTarget, cmd::enter::kFileSearch);
+    }
+}
+
+TEST_F(KeyRouting, SaveAndReopenKeepsTheChangesAndTheOtherBytes) {
+    const QString path = WriteCatalogue("keep.qvd", {MakeDisc("1", "Caf\xe9", {"\tM\xfcsik"}, {{"e:\\m\xfcsik\\", "a.mp3", "9"}}),
+                                                     MakeDisc("2", "Two", {"\tx"})},
+                                        {"Jazz"});
+    Start({path});
+    EditLabel(TreeItem({"2 Two"}), "Three \xc3\xa9t\xc3\xa9");
+    Tree()->ApplyDiscLabel("3", "");
+    PressKey(Frame(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(Doc()->IsModified());
+
+    m_app.reset();
+    Start({path});
+    EXPECT_EQ(TreeLines(), (std::vector<std::string>{"1 Caf\xc3\xa9", "\tM\xc3\xbcsik", "3 Three \xc3\xa9t\xc3\xa9", "\tx"}));
+    const CDiscList& discs = Doc()->Discs();
+    EXPECT_EQ(discs[0].m_strName, "Caf\xe9");  // untouched bytes stay Windows-1252
+    EXPECT_EQ(discs[1].m_strName, "Three \xe9t\xe9");
+    EXPECT_EQ(discs[1].m_strTree, "3 Three \xe9t\xe9\r\n\tx\r\n");
+    EXPECT_EQ(discs.m_pCategories, (std::vector<std::string>{"Jazz"}));
+}
+
+}  // namespace
+}  // namespace qv2::test

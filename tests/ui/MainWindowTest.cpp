@@ -1,0 +1,357 @@
+// Start-up, the main frame, the menu and the document commands.
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStandardPaths>
+
+#include "collection/CategoriesView.h"
+#include "collection/CommandsView.h"
+#include "core/CommandIds.h"
+#include "core/OldFileConverter.h"
+#include "tests/ui/UiFixture.h"
+
+namespace qv2::test {
+namespace {
+
+using MainWindow = UiTest;
+
+TEST_F(MainWindow, StartsWithoutFileMaximisedAndEmpty) {
+    Start();
+    EXPECT_EQ(Frame()->windowTitle(), "Vaultaro - QV2.2");
+    EXPECT_TRUE(Frame()->windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(Tree()->topLevelItemCount(), 0);
+    EXPECT_EQ(Files()->model()->rowCount(), 0);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(Doc()->GetTitle(), "Untitled");
+    const auto& settings = Doc()->Discs().m_pSettings.Entries();
+    ASSERT_EQ(settings.size(), 3u);
+    EXPECT_EQ(settings[0].first, "SearchCombo");
+    EXPECT_EQ(settings[1].first, "LendCombo");
+    EXPECT_EQ(settings[2].first, "CDDB");
+    EXPECT_TRUE(m_messages.Messages().empty());
+}
+
+TEST_F(MainWindow, FourPanesInOrderAtTheirWidths) {
+    Start();
+    QSplitter* splitter = Frame()->Splitter();
+    ASSERT_EQ(splitter->count(), 4);
+    const char* classes[] = {"CCommandsView", "CLeftView", "CQV2View", "CCategoriesView"};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_STREQ(splitter->widget(i)->metaObject()->className(), classes[i]);
+        EXPECT_EQ(Doc()->FindView(classes[i])->Widget(), splitter->widget(i));
+    }
+    const QList<int> sizes = splitter->sizes();
+    ASSERT_GE(splitter->width(), 1500) << Frame()->width();
+    EXPECT_EQ(sizes[0], 255);
+    EXPECT_EQ(sizes[1], 200);
+    EXPECT_EQ(sizes[3], 165);
+    EXPECT_GE(sizes[2], 800);
+    EXPECT_EQ(CMainFrame::InitialPaneWidths(900), (QList<int>{255, 200, 320, 165}));
+    EXPECT_EQ(CMainFrame::InitialPaneWidths(1620), (QList<int>{255, 200, 1000, 165}));
+    EXPECT_EQ(Doc()->FindView("CMainFrame"), nullptr);
+}
+
+TEST_F(MainWindow, MenuTextsPicturesAndIconCommandStates) {
+    Start();
+    std::vector<std::string> items;
+    for (QAction* menuAction : Frame()->menuBar()->actions()) {
+        items.push_back(menuAction->text().toStdString());
+        for (QAction* action : menuAction->menu()->actions())
+            if (!action->isSeparator() && action->isVisible()) items.push_back("  " + action->text().toStdString());
+    }
+    const std::vector<std::string> expected = {
+        "&File", "  &New\tCtrl+N", "  &Open...\tCtrl+O", "  &Save\tCtrl+S", "  Save &As...",
+        "  Convert Old Files\tCtrl+A", "  Recent File", "  E&xit",
+        "&Operations", "  CD Scan\tCtrl+Y", "  Find Gapes\tCtrl+G", "  Delete CD\tDel", "  CDDB\tCtrl+D", "  CD Info",
+        "&Options", "  QV2 Settings",
+        "&View", "  Large Icons", "  Small Icons",
+        "&Lend", "  CD Lend / Borrow\tCtrl+Enter", "  Get Back\tCtrl+B", "  Show Available CDs\tCtrl+H",
+        "  Show Non-Available CDs\tCtrl+Enter",
+        "&Search", "  CD Search\tCtrl+Q", "  File Search\tCtrl+Enter",
+        "&Help", "  QV2 Help", "  Tips And Tricks", "  &About QV2..."};
+    EXPECT_EQ(items, expected);
+
+    for (int id : {57664, 32818, 57603, 57601, 57600, 32798, 32800, 32804, 32805, 32812, 32813, 32794, 32792, 32822,
+                   32803, 32802, 32801, 32795, 32796, 32797, 32806}) {
+        ASSERT_NE(Frame()->MenuAction(id), nullptr) << id;
+        EXPECT_FALSE(Frame()->MenuAction(id)->icon().isNull()) << id;
+    }
+    EXPECT_FALSE(Frame()->MenuAction(cmd::kFileMru1)->isEnabled());
+
+    Frame()->UpdateCommandStates();
+    EXPECT_TRUE(Frame()->MenuAction(cmd::kLargeIcons)->isEnabled());
+    EXPECT_FALSE(Frame()->MenuAction(cmd::kSmallIcons)->isEnabled());
+    Frame()->MenuAction(cmd::kLargeIcons)->trigger();
+    Frame()->UpdateCommandStates();
+    EXPECT_EQ(Doc()->m_bLargeIcons, 1);
+    EXPECT_EQ(Files()->iconSize(), QSize(32, 32));
+    EXPECT_FALSE(Frame()->MenuAction(cmd::kLargeIcons)->isEnabled());
+    EXPECT_TRUE(Frame()->MenuAction(cmd::kSmallIcons)->isEnabled());
+    Frame()->MenuAction(cmd::kSmallIcons)->trigger();
+    EXPECT_EQ(Doc()->m_bLargeIcons, 0);
+    EXPECT_EQ(Files()->iconSize(), QSize(16, 16));
+}
+
+TEST_F(MainWindow, AcceleratorTable) {
+    Start();
+    const std::vector<std::pair<int, QKeySequence>> table = {
+        {32810, QKeySequence(Qt::CTRL | Qt::Key_A)}, {32817, QKeySequence(Qt::CTRL | Qt::Key_B)},
+        {32798, QKeySequence(Qt::CTRL | Qt::Key_D)}, {32796, QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {32815, QKeySequence(Qt::CTRL | Qt::Key_H)}, {57600, QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {57601, QKeySequence(Qt::CTRL | Qt::Key_O)}, {32814, QKeySequence(Qt::CTRL | Qt::Key_Q)},
+        {57603, QKeySequence(Qt::CTRL | Qt::Key_S)}, {32811, QKeySequence(Qt::Key_Delete)},
+        {32819, QKeySequence(Qt::Key_F2)},           {32808, QKeySequence(Qt::CTRL | Qt::Key_Return)},
+        {32816, QKeySequence(Qt::CTRL | Qt::Key_X)}, {32795, QKeySequence(Qt::CTRL | Qt::Key_Y)}};
+    EXPECT_EQ(Frame()->Accelerators().size(), table.size());
+    for (const auto& [id, keys] : table) {
+        QAction* action = Frame()->AcceleratorAction(id);
+        ASSERT_NE(action, nullptr) << id;
+        EXPECT_TRUE(action->shortcuts().contains(keys)) << id;
+    }
+    // The menu items carry shortcut texts only, so no key is claimed twice.
+    for (QAction* menuAction : Frame()->menuBar()->actions())
+        for (QAction* action : menuAction->menu()->actions()) EXPECT_TRUE(action->shortcut().isEmpty());
+}
+
+TEST_F(MainWindow, StartsWithTheCatalogueOfTheCommandLine) {
+    const QString path = StandardCatalogue();
+    Start({path});
+    EXPECT_EQ(Frame()->windowTitle(), "Vaultaro - QV2.2");
+    EXPECT_EQ(Doc()->GetPathName(), QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(TreeLines(), (std::vector<std::string>{"1 Music", "\trock", "\t\tlive", "\tjazz", "2 Backup", "\tdocs",
+                                                     "7 Photos"}));
+    // The first disc is current and its top folder listed.
+    EXPECT_EQ(Doc()->m_pCurrentDisc.m_strNumber, "1");
+    EXPECT_EQ(FileRows(), (std::vector<std::string>{"readme|0.000 MB|TXT", "autorun|0.000 MB|"}));
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(MainWindow, StartWithAFileThatDoesNotOpenEndsTheProgram) {
+    const QString damaged = WriteBytes("damaged.qvd", QByteArray("\x01\x00\xff\xff", 4));
+    for (const QString& path : {damaged, m_dir.filePath("missing.qvd")}) {
+        m_messages.Clear();
+        CQV2App app;
+        EXPECT_FALSE(app.InitInstance({path}));
+        ASSERT_EQ(m_messages.Messages().size(), 1u);
+        EXPECT_EQ(m_messages.Texts()[0].rfind("Failed to open document", 0), 0u) << m_messages.Texts()[0];
+    }
+}
+
+TEST_F(MainWindow, FailedOpenWhileRunningGoesOnWithAnEmptyCatalogue) {
+    Start({StandardCatalogue()});
+    const QString damaged = WriteBytes("damaged.qvd", QByteArray("\x02\x00\x00\x00", 4));
+    ChooseFile(damaged);
+    Frame()->MenuAction(cmd::kFileOpen)->trigger();
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_EQ(m_messages.Texts()[0].rfind("Failed to open document", 0), 0u);
+    EXPECT_TRUE(Doc()->Discs().empty());
+    EXPECT_EQ(Tree()->topLevelItemCount(), 0);
+    EXPECT_EQ(Files()->model()->rowCount(), 0);
+    EXPECT_TRUE(Doc()->GetPathName().isEmpty());
+    EXPECT_EQ(Frame()->windowTitle(), "QV2 - Untitled");
+    EXPECT_EQ(Doc()->m_pCurrentDisc.FileCount(), 0u);
+}
+
+TEST_F(MainWindow, ZeroLengthFileIsAnEmptyCatalogueWithDefaults) {
+    Start({WriteBytes("empty.qvd", {})});
+    EXPECT_TRUE(Doc()->Discs().empty());
+    EXPECT_EQ(Doc()->Discs().m_pSettings.size(), 3u);
+    EXPECT_TRUE(m_messages.Messages().empty());
+}
+
+TEST_F(MainWindow, NewAndOpenAskToSaveAModifiedCatalogue) {
+    const QString first = StandardCatalogue();
+    const QString second = WriteCatalogue("second.qvd", {MakeDisc("3", "Other", {})});
+    Start({first});
+
+    // Cancel: nothing happens.
+    Doc()->SetModifiedFlag();
+    m_messages.Answer({MsgAnswer::Cancel});
+    Frame()->MenuAction(cmd::kFileNew)->trigger();
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_EQ(m_messages.Messages()[0].buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(m_messages.Texts()[0], "Save changes to " + QFileInfo(first).absoluteFilePath().toStdString() + "?");
+    EXPECT_EQ(Doc()->Discs().size(), 3u);
+
+    // No: the changes go, the other catalogue opens.
+    m_messages.Answer({MsgAnswer::No});
+    ChooseFile(second);
+    Frame()->MenuAction(cmd::kFileOpen)->trigger();
+    EXPECT_EQ(TreeLines(), (std::vector<std::string>{"3 Other"}));
+    EXPECT_EQ(Frame()->windowTitle(), "QV2 - second.qvd");
+
+    // Yes: saved first, then a new catalogue.
+    Doc()->Discs()[0].m_strName = "Renamed";
+    Doc()->SetModifiedFlag();
+    m_messages.Answer({MsgAnswer::Yes});
+    Frame()->MenuAction(cmd::kFileNew)->trigger();
+    EXPECT_TRUE(Doc()->Discs().empty());
+    EXPECT_EQ(Frame()->windowTitle(), "QV2 - Untitled");
+    auto saved = LoadCatalogueFile(second.toStdString());
+    EXPECT_EQ((*saved)[0].m_strName, "Renamed");
+}
+
+TEST_F(MainWindow, SaveOfAnUntitledCatalogueAsksForAName) {
+    Start();
+    auto disc = MakeDisc("4", "Fresh", {"\tdata"}, {{"e:\\data\\", "a.bin", "5"}});
+    Doc()->Discs().Append(disc);
+    Doc()->SetModifiedFlag();
+    ChooseFile(m_dir.filePath("named"));
+    PressKey(Frame(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(Doc()->GetPathName(), m_dir.filePath("named.qvd"));
+    EXPECT_EQ(Frame()->windowTitle(), "QV2 - named.qvd");
+    auto saved = LoadCatalogueFile(m_dir.filePath("named.qvd").toStdString());
+    ASSERT_EQ(saved->size(), 1u);
+    EXPECT_EQ((*saved)[0].m_strTree, "4 Fresh\r\n\tdata\r\n");
+}
+
+TEST_F(MainWindow, FailedSaveKeepsTheCatalogueModified) {
+    Start({StandardCatalogue()});
+    Doc()->SetModifiedFlag();
+    ChooseFile(m_dir.filePath("no/such/folder/x.qvd"));
+    Frame()->MenuAction(cmd::kFileSaveAs)->trigger();
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_EQ(m_messages.Texts()[0].rfind("Failed to save document", 0), 0u);
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
+TEST_F(MainWindow, RecentFilesAreKeptAndOpenAgain) {
+    const QString a = WriteCatalogue("a.qvd", {MakeDisc("1", "A", {})});
+    const QString b = WriteCatalogue("b.qvd", {MakeDisc("2", "B", {})});
+    Start({a});
+    ChooseFile(b);
+    Frame()->MenuAction(cmd::kFileOpen)->trigger();
+    EXPECT_EQ(m_app->RecentFiles().Files(), (QStringList{b, a}));
+    EXPECT_FALSE(Frame()->MenuAction(cmd::kFileMru1)->text().contains("Recent File"));
+    EXPECT_TRUE(Frame()->MenuAction(cmd::kFileMru1)->text().endsWith("b.qvd"));
+
+    Frame()->MenuAction(cmd::kFileMru1 + 1)->trigger();
+    EXPECT_EQ(TreeLines(), (std::vector<std::string>{"1 A"}));
+
+    // The list lives in the per-user store: a new start sees it.
+    m_app.reset();
+    Start();
+    EXPECT_EQ(m_app->RecentFiles().Files(), (QStringList{a, b}));
+
+    // A recent file that went away leaves the list when it fails to open.
+    QFile::remove(b);
+    Frame()->MenuAction(cmd::kFileMru1 + 1)->trigger();
+    EXPECT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_EQ(m_app->RecentFiles().Files(), (QStringList{a}));
+}
+
+TEST_F(MainWindow, RecentListHoldsFour) {
+    platform::CRecentFileList list;
+    for (int i = 0; i < 6; ++i) list.Add(m_dir.filePath(QString("f%1.qvd").arg(i)));
+    list.Add(m_dir.filePath("f3.qvd"));
+    EXPECT_EQ(list.Files(), (QStringList{m_dir.filePath("f3.qvd"), m_dir.filePath("f5.qvd"), m_dir.filePath("f4.qvd"),
+                                          m_dir.filePath("f2.qvd")}));
+}
+
+TEST_F(MainWindow, DroppingTwoFilesOpensTheFirst) {
+    const QString a = WriteCatalogue("a.qvd", {MakeDisc("1", "A", {})});
+    const QString b = WriteCatalogue("b.qvd", {MakeDisc("2", "B", {})});
+    Start();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b)});
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame(), &drop);
+    EXPECT_EQ(TreeLines(), (std::vector<std::string>{"1 A"}));
+    EXPECT_EQ(Doc()->GetPathName(), a);
+}
+
+TEST_F(MainWindow, ClosingAModifiedCatalogueAsks) {
+    Start({StandardCatalogue()});
+    Doc()->SetModifiedFlag();
+    m_messages.Answer({MsgAnswer::Cancel});
+    EXPECT_FALSE(Frame()->close());
+    EXPECT_TRUE(Frame()->isVisible());
+    m_messages.Answer({MsgAnswer::No});
+    EXPECT_TRUE(Frame()->close());
+    EXPECT_EQ(m_messages.Messages().size(), 2u);
+}
+
+TEST_F(MainWindow, HelpOpensTheShippedGuideOrSaysItIsMissing) {
+    Start();
+    Frame()->MenuAction(cmd::kHelp)->trigger();
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_EQ(m_messages.Texts()[0], "Could Not Find Help Files.");
+    EXPECT_EQ(m_messages.Messages()[0].icon, MsgIcon::Error);
+    EXPECT_TRUE(m_desktop.Opened().empty());
+
+    // Installed in a data folder of the desktop.
+    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/qv2";
+    QDir().mkpath(dataDir);
+    QFile guide(dataDir + "/qv2-help.html");
+    ASSERT_TRUE(guide.open(QIODevice::WriteOnly));
+    guide.write("<html></html>");
+    guide.close();
+    m_messages.Clear();
+    Frame()->MenuAction(cmd::kHelp)->trigger();
+    EXPECT_TRUE(m_messages.Messages().empty());
+    ASSERT_EQ(m_desktop.Opened().size(), 1u);
+    EXPECT_EQ(m_desktop.Opened()[0], QUrl::fromLocalFile(QFileInfo(guide.fileName()).canonicalFilePath()));
+
+    // The desktop cannot open it.
+    m_desktop.Succeed(false);
+    Frame()->MenuAction(cmd::kHelp)->trigger();
+    EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"Could Not Find Help Files."}));
+    QFile::remove(guide.fileName());
+}
+
+TEST_F(MainWindow, TipsAndTricksOpensThePublishersAddress) {
+    Start();
+    m_desktop.Succeed(false);  // no report either way
+    Frame()->MenuAction(cmd::kTipsAndTricks)->trigger();
+    ASSERT_EQ(m_desktop.Opened().size(), 1u);
+    EXPECT_EQ(m_desktop.Opened()[0].scheme(), "https");
+    EXPECT_TRUE(m_messages.Messages().empty());
+}
+
+TEST_F(MainWindow, ConversionNeedsAnEmptyCatalogue) {
+    int runs = 0;
+    auto previous = SetOldFileConverter([&runs] {
+        ++runs;
+        auto list = std::make_unique<CDiscList>();
+        list->Append(MakeDisc("1", "First", {}));
+        list->Append(MakeDisc("2", "Second", {"\tsub"}));
+        list->m_pCategories = {"Jazz", "Rock"};
+        return list;
+    });
+    Start({StandardCatalogue()});
+    PressKey(Frame(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(m_messages.Texts(),
+              (std::vector<std::string>{"Please, save your data first\n and use this function only with empty documents."}));
+    EXPECT_EQ(m_messages.Messages()[0].icon, MsgIcon::Error);
+    EXPECT_EQ(runs, 0);
+
+    Frame()->MenuAction(cmd::kFileNew)->trigger();
+    Frame()->MenuAction(cmd::kConvertOldFiles)->trigger();
+    EXPECT_EQ(runs, 1);
+    // The converter's discs arrive last first.
+    EXPECT_EQ(TreeLines(), (std::vector<std::string>{"2 Second", "\tsub", "1 First"}));
+    EXPECT_EQ(Doc()->Discs().m_pCategories, (std::vector<std::string>{"Jazz", "Rock"}));
+    EXPECT_EQ(Doc()->Discs().m_pSettings.size(), 3u);
+    EXPECT_TRUE(Doc()->IsModified());
+    SetOldFileConverter(std::move(previous));
+}
+
+TEST_F(MainWindow, AboutDialogShowsItsCaption) {
+    Start();
+    QString caption;
+    QTimer::singleShot(0, [&caption] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            caption = dialog->windowTitle();
+            dialog->close();
+        }
+    });
+    Frame()->MenuAction(cmd::kAppAbout)->trigger();
+    EXPECT_EQ(caption, "About QV2.2");
+}
+
+}  // namespace
+}  // namespace qv2::test
