@@ -81,8 +81,13 @@ int Add(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             err << "qv2-cli add: there is no drive " << driveRoot << '\n';
             return 1;
         }
+        source = table.OpenFolderSource(driveRoot);
+        std::vector<scan::FolderEntry> probe;
+        if (!source->List({}, probe)) {
+            err << "qv2-cli add: drive " << driveRoot << " holds no readable disc\n";
+            return 1;
+        }
         if (!options.driveLetter.empty()) driveRoot = options.driveLetter + ":\\";
-        source = table.OpenFolderSource(std::string(1, AsciiUpper(options.root[0])) + ":\\");
     } else {
         const std::string folder = Canonical(options.root);
         if (folder.empty() || !std::filesystem::is_directory(folder)) {

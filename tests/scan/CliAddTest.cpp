@@ -88,13 +88,14 @@ TEST_F(CliAdd, RefusalsLeaveTheCatalogueAsItWas) {
         {"add " + catalogue + " " + tree.Path("disc"), 1},               // no letter for the folder
         {"add " + catalogue + " " + tree.Path("nothing") + " --drive e", 1},
         {"add " + catalogue + " Q:", 1},                                 // no such drive
+        {"add " + catalogue + " E:", 1},                                 // no medium in it
         {"add " + catalogue, 2},
         {"add " + catalogue + " " + tree.Path("disc") + " --drive 5", 2},
         {"add " + catalogue + " " + tree.Path("disc") + " --drive", 2},
         {"add " + catalogue + " " + tree.Path("disc") + " --bogus", 2},
     };
     for (const auto& c : cases) {
-        const CliRun run = Cli(c.args, "QV2_DRIVES=");
+        const CliRun run = Cli(c.args, "QV2_DRIVES=E=" + tree.Path("nothing"));
         EXPECT_EQ(run.status, c.status) << c.args << "\n" << run.out;
         EXPECT_FALSE(run.out.empty());
     }
