@@ -17,7 +17,7 @@ timeit() {  # prints the median wall time of RUNS runs of "$@" in seconds
     while [ "$i" -lt "$runs" ]; do
         rm -f "$work/c.qvd"
         start=$(date +%s.%N)
-        "$@" >/dev/null
+        "$@" >/dev/null 2>&1
         end=$(date +%s.%N)
         echo "$end - $start" | bc
         i=$((i + 1))
