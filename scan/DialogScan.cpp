@@ -234,6 +234,8 @@ void CDialogScan::OnButtonStartScan() {
     m_pProgress->setValue(0);
     m_lastShown = QDateTime::currentMSecsSinceEpoch();
 
+    // Media come and go while the window is open: the drive's place is looked up now.
+    m_drives = qv2::drives::CDriveTable::Current();
     const std::string root = m_strDriveRoot;
     const auto source = m_drives.OpenFolderSource(root);
     m_walk.Run(*source, root, m_strDiscNumber + " Untitled");
