@@ -96,21 +96,23 @@ TEST(DriveWalk, MountedIsoImageIsDetectedAsACdRomDrive) {
     tree.File("src/Docs/Old/notes.txt", 3);
     tree.File("src/Docs/a.txt", 2);
     tree.File("src/README", 1);
-    tree.Folder("mnt");
-    ASSERT_EQ(std::system(("genisoimage -quiet -J -R -o " + tree.Path("disc.iso") + " " + tree.Path("src")).c_str()), 0);
-    if (std::system(("fuseiso " + tree.Path("disc.iso") + " " + tree.Path("mnt") + " 2>/dev/null").c_str()) != 0) {
+    // A blank in the mount point: the mount table writes it as \040.
+    tree.Folder("mount point");
+    const std::string mountPoint = tree.Path("mount point");
+    ASSERT_EQ(std::system(("genisoimage -quiet -J -R -o '" + tree.Path("disc.iso") + "' '" + tree.Path("src") + "'").c_str()), 0);
+    if (std::system(("fuseiso '" + tree.Path("disc.iso") + "' '" + mountPoint + "' 2>/dev/null").c_str()) != 0) {
         GTEST_SKIP() << "fuseiso could not mount the image";
     }
     struct Unmount {
         std::string dir;
-        ~Unmount() { (void)std::system(("fusermount -u " + dir).c_str()); }
-    } unmount{tree.Path("mnt")};
+        ~Unmount() { (void)std::system(("fusermount -u '" + dir + "'").c_str()); }
+    } unmount{mountPoint};
 
     ::unsetenv("QV2_DRIVES");
     const CDriveTable table = CDriveTable::Current();
     const drives::CDrive* drive = nullptr;
     for (const auto& d : table.Drives()) {
-        if (d.mountPoint == tree.Path("mnt")) drive = &d;
+        if (d.mountPoint == mountPoint) drive = &d;
     }
     ASSERT_NE(drive, nullptr) << "the fuseiso mount is no drive of the table";
     EXPECT_GE(drive->letter, 'D');
