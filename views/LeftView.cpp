@@ -42,7 +42,7 @@ class CDiscLabelDelegate : public QStyledItemDelegate {
 public:
     explicit CDiscLabelDelegate(CLeftView* view) : QStyledItemDelegate(view), m_view(view) {}
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
-        if (auto* line = qobject_cast<QLineEdit*>(editor)) m_view->m_pendingLabel = qv2::ToCatalogueBytes(line->text());
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) m_view->m_pendingLabel = line->text();
     }
 
 private:
@@ -355,13 +355,23 @@ void CLeftView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint 
     QTreeWidget::closeEditor(editor, hint);
     if (!m_bEditing) return;
     m_bEditing = false;
-    std::string edited = hint == QAbstractItemDelegate::RevertModelCache ? std::string() : m_pendingLabel.value_or("");
+    const QString edited = hint == QAbstractItemDelegate::RevertModelCache ? QString() : m_pendingLabel.value_or(QString());
     m_pendingLabel.reset();
     OnEndLabelEdit(edited);
 }
 
-void CLeftView::OnEndLabelEdit(const std::string& editedText) {
-    ApplyDiscLabel(std::string(), editedText);
+void CLeftView::OnEndLabelEdit(const QString& editedText) {
+    // Text the user left as it was keeps its own bytes, whatever code page they are in.
+    const CQVDisc& current = GetDocument()->m_pCurrentDisc;
+    const std::string label = LabelOf(SelectedItem());
+    std::string bytes;
+    if (editedText == qv2::ToScreenText(current.m_strName))
+        bytes = current.m_strName;
+    else if (editedText == qv2::ToScreenText(label))
+        bytes = label;
+    else
+        bytes = qv2::ToCatalogueBytes(editedText);
+    ApplyDiscLabel(std::string(), bytes);
     if (auto* commands = GetDocument()->FindView<CCommandsView>()) commands->ShowCurrentDisc();
 }
 

@@ -79,7 +79,7 @@ private:
     QList<QTreeWidgetItem*> BuildDiscItems(std::string_view treeText) const;
     QTreeWidgetItem* InsertDiscItemsAt(std::string_view treeText, int position);
     void OnSelectionChanged();
-    void OnEndLabelEdit(const std::string& editedText);
+    void OnEndLabelEdit(const QString& editedText);
     void ShowContextMenu(const QPoint& position);
     void ShowFolderOf(const QTreeWidgetItem* item);
     void RefreshPanelsForCurrentDisc();
@@ -89,5 +89,5 @@ private:
     bool m_bFirstUpdate = true;
     int m_bNameChanged = 1;
     bool m_bEditing = false;
-    std::optional<std::string> m_pendingLabel;
+    std::optional<QString> m_pendingLabel;
 };

@@ -101,6 +101,19 @@ TEST_F(LabelEdit, RenamesTheDiscInPlace) {
     }
 }
 
+TEST_F(LabelEdit, UnchangedTextKeepsItsBytes) {
+    // A UTF-8 name would become Windows-1252 if the screen text went back through the codec.
+    Start({WriteCatalogue("utf8.qvd", {MakeDisc("6", "Caf\xc3\xa9", {})})});
+    for (const char* typed : {"6 Caf\xc3\xa9", "Caf\xc3\xa9"}) {
+        EditLabel(TreeItem({"6 Caf\xc3\xa9"}), QString::fromUtf8(typed));
+        EXPECT_EQ(Doc()->Discs()[0].m_strName, "Caf\xc3\xa9");
+        EXPECT_FALSE(Doc()->IsModified());
+    }
+    EditLabel(TreeItem({"6 Caf\xc3\xa9"}), QString::fromUtf8("Th\xc3\xa9"));
+    EXPECT_EQ(Doc()->Discs()[0].m_strName, "Th\xe9");  // new text: Windows-1252 where it fits
+    EXPECT_TRUE(Doc()->IsModified());
+}
+
 TEST_F(LabelEdit, FolderLabelsAreNotEditable) {
     Start({StandardCatalogue()});
     QTreeWidgetItem* folder = TreeItem({"1 Music", "rock"});

@@ -160,6 +160,15 @@ TEST_F(FileList, RenamesAudioTracks) {
     EXPECT_EQ(Doc()->m_pCurrentDisc.m_files[4].m_strFileName.str(), "05 Green.cda");
 }
 
+TEST_F(FileList, NamesShowThroughTheCodecAndNewTitlesGoBackToIt) {
+    Start({WriteCatalogue("latin.qvd", {MakeDisc("1", "L", {}, {{"e:\\", "Caf\xe9.txt", "1"},
+                                                               {"e:\\", "Track02.cda", "44"}})})});
+    EXPECT_EQ(FileRows().at(0), "Caf\xc3\xa9|0.000 MB|TXT");
+    RenameRow(1, QString::fromUtf8("D\xc3\xa9j\xc3\xa0 vu"));
+    EXPECT_EQ(Doc()->Discs()[0].m_files[1].m_strFileName.str(), "02 D\xe9j\xe0 vu.cda");
+    EXPECT_EQ(FileRows().at(1), "02 D\xc3\xa9j\xc3\xa0 vu|0.000 MB|CDA");
+}
+
 TEST_F(FileList, OnlyAudioTracksAreRenamed) {
     Start({AudioCatalogue()});
     SelectRow(4);  // cover.jpg
