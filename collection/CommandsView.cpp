@@ -113,7 +113,9 @@ void CCommandsView::BuildControls() {
         w->setObjectName(QString::number(id));
         m_controls.emplace_back(id, w);
     };
+    // The pane starts 255 pixels wide: the form keeps its margins small to fit.
     auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(2, 2, 2, 2);
     auto* frame = new QGroupBox(this);
     remember(kFrame, frame);
     outer->addWidget(frame);
