@@ -90,6 +90,7 @@ void CDialogScan::BuildControls() {
     m_pTree->setObjectName(QString::number(kTree));
     m_pTree->setHeaderHidden(true);
     m_pTree->setRootIsDecorated(true);
+    m_pTree->setIconSize(QSize(16, 16));
     m_pTree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     m_pTree->setItemDelegate(new CLabelEditDelegate(this, m_pTree));
 
