@@ -2,6 +2,8 @@
 
 #include <QHash>
 #include <QMimeDatabase>
+#include <QPainter>
+#include <QPixmap>
 
 #include <string>
 
@@ -14,10 +16,31 @@ namespace {
 
 int g_holders = 0;
 
+// A plain page with a folded corner, for desktops without an icon theme.
+QIcon PaintedPage() {
+    QIcon icon;
+    for (int size : {16, 32}) {
+        QPixmap pixmap(size, size);
+        pixmap.fill(Qt::transparent);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const qreal u = size / 16.0;
+        QPolygonF page({QPointF(3 * u, 1 * u), QPointF(10 * u, 1 * u), QPointF(13 * u, 4 * u), QPointF(13 * u, 15 * u),
+                        QPointF(3 * u, 15 * u)});
+        painter.setPen(QPen(QColor(90, 90, 90), u));
+        painter.setBrush(Qt::white);
+        painter.drawPolygon(page);
+        painter.drawPolyline(QPolygonF({QPointF(10 * u, 1 * u), QPointF(10 * u, 4 * u), QPointF(13 * u, 4 * u)}));
+        icon.addPixmap(pixmap);
+    }
+    return icon;
+}
+
 QIcon GenericFileIcon() {
     static const QIcon icon = [] {
         QIcon theme = QIcon::fromTheme("text-x-generic");
         if (theme.isNull()) theme = QIcon::fromTheme("unknown");
+        if (theme.isNull()) theme = PaintedPage();
         return theme;
     }();
     return icon;

@@ -281,6 +281,8 @@ TEST_F(FileList, FileIconsComeFromTheType) {
     const QVariant icon = Files()->model()->index(0, 0).data(Qt::DecorationRole);
     ASSERT_TRUE(icon.canConvert<QIcon>());
     EXPECT_EQ(Files()->model()->index(0, 1).data(Qt::DecorationRole), QVariant());
+    for (const char* name : {"song.mp3", "photo.JPG", "noextension", "odd.zzzqqq", ".profile"})
+        EXPECT_FALSE(platform::FileIcon(name).isNull()) << name;
     // One icon per extension, whatever the case of the name.
     EXPECT_EQ(platform::FileIcon("a.TXT").cacheKey(), platform::FileIcon("b.txt").cacheKey());
 }
