@@ -13,8 +13,6 @@
 
 namespace qv2::drives {
 
-namespace {
-
 std::string RealPath(const std::string& path) {
     char* resolved = ::realpath(path.c_str(), nullptr);
     if (!resolved) return {};
@@ -22,6 +20,8 @@ std::string RealPath(const std::string& path) {
     std::free(resolved);
     return out;
 }
+
+namespace {
 
 bool IsInside(const std::string& real, const std::string& realRoot) {
     if (real.empty() || realRoot.empty()) return false;

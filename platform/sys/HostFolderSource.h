@@ -43,4 +43,8 @@ public:
 
 std::string AudioTrackFileName(int track);  // "Track07.cda"
 
+// The canonical absolute form of an existing path (links resolved); empty when it
+// does not exist.
+std::string RealPath(const std::string& path);
+
 }  // namespace qv2::drives

@@ -7,27 +7,15 @@
 #include <sys/wait.h>
 
 #include "core/CatalogueFile.h"
+#include "tests/support/CliRunner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct CliRun {
-    int status;
-    std::string out;
-};
+using qv2::test::CliRun;
 
-// Runs qv2-cli with the arguments; stderr goes into the output after stdout's.
-CliRun Cli(const std::string& args) {
-    const std::string command = std::string(QV2_CLI_PATH) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+CliRun Cli(const std::string& args) { return qv2::test::RunCli(args); }
 
 class CliTest : public ::testing::Test {
 protected:

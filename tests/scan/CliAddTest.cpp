@@ -8,27 +8,16 @@
 #include <sstream>
 
 #include "core/CatalogueFile.h"
+#include "tests/support/CliRunner.h"
 #include "tests/support/TempTree.h"
 
 namespace {
 
 using qv2::test::TempTree;
 
-struct CliRun {
-    int status;
-    std::string out;
-};
+using qv2::test::CliRun;
 
-CliRun Cli(const std::string& args, const std::string& env = "") {
-    const std::string command = env + " " + std::string(QV2_CLI_PATH) + " " + args + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
-}
+CliRun Cli(const std::string& args, const std::string& env = "") { return qv2::test::RunCli(args, env); }
 
 std::string Bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

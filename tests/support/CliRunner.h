@@ -1,0 +1,29 @@
+#pragma once
+// Runs qv2-cli (QV2_CLI_PATH, given by the build) as a process and collects what it
+// prints; stderr follows stdout.
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace qv2::test {
+
+struct CliRun {
+    int status;
+    std::string out;
+};
+
+// env: assignments put before the command, e.g. "QV2_DRIVES=E=/x".
+inline CliRun RunCli(const std::string& args, const std::string& env = "") {
+    const std::string command = env + " " + std::string(QV2_CLI_PATH) + " " + args + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) out.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+}  // namespace qv2::test
