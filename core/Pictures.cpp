@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "platform/qt/FileIcons.h"
+
 namespace qv2::pictures {
 
 namespace {
@@ -217,6 +219,7 @@ QIcon Picture(int resourceId) {
     QIcon icon;
     auto spec = Specs().constFind(resourceId);
     if (spec != Specs().constEnd()) {
+        platform::EnsureIconTheme();
         icon = QIcon::fromTheme(QString::fromLatin1(spec->themeName));
         if (icon.isNull()) icon = PaintedIcon(spec->glyph, spec->colour);
     }

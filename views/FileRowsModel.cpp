@@ -118,7 +118,8 @@ QVariant CFileRowsModel::headerData(int section, Qt::Orientation orientation, in
             case kTypeColumn: return QStringLiteral("Type");
         }
     }
-    if (role == Qt::TextAlignmentRole && section != kNameColumn) return QVariant(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant((section == kNameColumn ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     return {};
 }
 

@@ -1,6 +1,9 @@
 #include "platform/qt/FileIcons.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QStandardPaths>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QPixmap>
@@ -46,17 +49,8 @@ QIcon GenericFileIcon() {
     return icon;
 }
 
-// Without a desktop session the theme is only "hicolor", which has few file icons.
-void EnsureFallbackTheme() {
-    static const bool done = [] {
-        if (QIcon::themeName() != "Adwaita") QIcon::setFallbackThemeName("Adwaita");
-        return true;
-    }();
-    (void)done;
-}
-
 QIcon LookUp(const QString& name) {
-    EnsureFallbackTheme();
+    EnsureIconTheme();
     static QMimeDatabase mimes;
     const QMimeType type = mimes.mimeTypeForFile(name, QMimeDatabase::MatchExtension);
     QIcon icon = QIcon::fromTheme(type.iconName());
@@ -66,6 +60,24 @@ QIcon LookUp(const QString& name) {
 }
 
 }  // namespace
+
+void EnsureIconTheme() {
+    static const bool done = [] {
+        // Without a desktop session there may be no theme at all, or only "hicolor",
+        // which has few file icons: look in Adwaita after the desktop's own theme.
+        // Some platforms (offscreen, minimal) search only the program's own resources.
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& data : QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation)) {
+            const QString icons = QDir(data).filePath("icons");
+            if (!paths.contains(icons) && QFileInfo(icons).isDir()) paths.append(icons);
+        }
+        QIcon::setThemeSearchPaths(paths);
+        if (QIcon::themeName().isEmpty()) QIcon::setThemeName("hicolor");
+        if (QIcon::themeName() != "Adwaita") QIcon::setFallbackThemeName("Adwaita");
+        return true;
+    }();
+    (void)done;
+}
 
 CSystemImageLists::CSystemImageLists() { ++g_holders; }
 CSystemImageLists::~CSystemImageLists() { --g_holders; }

@@ -22,6 +22,9 @@ public:
     static int Holders();
 };
 
+// Makes sure theme icons can be found: the desktop's theme first, then Adwaita.
+void EnsureIconTheme();
+
 // The icon of the file's type (name in catalogue bytes). The open-state flag is kept for
 // callers; the desktop themes have no open state for file types.
 QIcon FileIcon(std::string_view fileName, bool open = false);
