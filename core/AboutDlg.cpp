@@ -40,5 +40,5 @@ void CAboutDlg::paintEvent(QPaintEvent*) {
     line(170, qv2::product::kNameAndVersion);
     line(190, qv2::product::kCredits);
     painter.setPen(QColor(0, 204, 255));
-    line(221, qv2::product::kPublisherWebAddress);
+    line(221, qv2::product::kPublisherSite);
 }

@@ -6,7 +6,8 @@ inline constexpr const char* kAppTitle = "QV2";
 inline constexpr const char* kMainCaption = "Vaultaro - QV2.2";
 inline constexpr const char* kNameAndVersion = "QV2.2 - the CD catalogue";
 inline constexpr const char* kCredits = "Written by the QV2 developers";
-// The publisher's web address, opened by "Tips And Tricks".
+// The publisher's site (About box) and its page opened by "Tips And Tricks".
+inline constexpr const char* kPublisherSite = "www.vaultaro.example";
 inline constexpr const char* kPublisherWebAddress = "https://vaultaro.example/qv2/tips";
 // The user guide installed with the program.
 inline constexpr const char* kHelpDocument = "qv2-help.html";

@@ -4,6 +4,7 @@
 //   - selecting a folder of 10,000 (and 100,000) files until the list is painted;
 //   - sorting that folder by size.
 // Usage: qv2_bench_main_window [--discs N] [--files M] [--rounds R]
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QStandardPaths>
@@ -82,11 +83,14 @@ int main(int argc, char** argv) {
     qv2::SaveCatalogueFile(catalogue, path);
     std::printf("catalogue: %zu discs, %zu file records\n", catalogue.size(), catalogue.FileRecordCount());
 
-    std::vector<double> startTimes, select10k, select100k, sort100k;
+    std::vector<double> loadTimes, startTimes, select10k, select100k, sort100k;
     int treeItems = 0;
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer timer;
         timer.start();
+        qv2::LoadCatalogueFile(path);
+        loadTimes.push_back(timer.nsecsElapsed() / 1e6);
+        timer.restart();
         CQV2App app;
         if (!app.InitInstance({QString::fromStdString(path)})) return 1;
         Settle();
@@ -112,7 +116,8 @@ int main(int argc, char** argv) {
     std::printf("tree items: %d\n", treeItems);
     std::printf("start with catalogue until the tree shows: median %.1f ms (rounds:", Median(startTimes));
     for (double t : startTimes) std::printf(" %.1f", t);
-    std::printf(")\nselect a folder of 10,000 files:  median %.1f ms\n", Median(select10k));
+    std::printf(")\n  of which reading the file alone: median %.1f ms\n", Median(loadTimes));
+    std::printf("select a folder of 10,000 files:  median %.1f ms\n", Median(select10k));
     std::printf("select a folder of 100,000 files: median %.1f ms\n", Median(select100k));
     std::printf("sort 100,000 rows by size:        median %.1f ms\n", Median(sort100k));
     return 0;
