@@ -1,6 +1,8 @@
 // Start-up, the main frame, the menu and the document commands.
 #include <QMenu>
 #include <QMenuBar>
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStandardPaths>
 
@@ -8,6 +10,7 @@
 #include "collection/CommandsView.h"
 #include "core/CommandIds.h"
 #include "core/OldFileConverter.h"
+#include "platform/qt/QtMessageBox.h"
 #include "tests/ui/UiFixture.h"
 
 namespace qv2::test {
@@ -351,6 +354,65 @@ TEST_F(MainWindow, AboutDialogShowsItsCaption) {
     });
     Frame()->MenuAction(cmd::kAppAbout)->trigger();
     EXPECT_EQ(caption, "About QV2.2");
+}
+
+}  // namespace
+}  // namespace qv2::test
+
+namespace qv2::test {
+namespace {
+
+// The window program's message boxes: icon, buttons and the answer of the button pressed.
+TEST(QtMessageBoxes, ShowIconButtonsAndReturnTheAnswer) {
+    platform::InstallQtMessageBoxes();
+    struct Case {
+        MsgIcon icon;
+        MsgButtons buttons;
+        QMessageBox::StandardButton press;
+        QMessageBox::Icon shownIcon;
+        QMessageBox::StandardButtons shownButtons;
+        MsgAnswer answer;
+    };
+    const Case cases[] = {
+        {MsgIcon::Exclamation, MsgButtons::Ok, QMessageBox::Ok, QMessageBox::Warning, QMessageBox::Ok, MsgAnswer::Ok},
+        {MsgIcon::Error, MsgButtons::OkCancel, QMessageBox::Cancel, QMessageBox::Critical,
+         QMessageBox::Ok | QMessageBox::Cancel, MsgAnswer::Cancel},
+        {MsgIcon::Question, MsgButtons::YesNo, QMessageBox::No, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+         MsgAnswer::No},
+        {MsgIcon::Information, MsgButtons::YesNoCancel, QMessageBox::Yes, QMessageBox::Information,
+         QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, MsgAnswer::Yes},
+    };
+    for (const Case& c : cases) {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButtons buttons;
+        QString text;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) return;
+            icon = box->icon();
+            buttons = box->standardButtons();
+            text = box->text();
+            box->button(c.press)->click();
+        });
+        EXPECT_EQ(ShowMessage("Please, click on the CD Icon.", c.icon, c.buttons), c.answer);
+        EXPECT_EQ(icon, c.shownIcon);
+        EXPECT_EQ(buttons, c.shownButtons);
+        EXPECT_EQ(text, "Please, click on the CD Icon.");
+    }
+    SetMessageSink(nullptr);
+}
+
+TEST(Desktop, OpensOnlyFilesThatExist) {
+    DesktopRecorder desktop;
+    EXPECT_FALSE(desktop::OpenFile("/no/such/file.txt"));
+    EXPECT_TRUE(desktop.Opened().empty());
+    QTemporaryDir dir;
+    QFile file(dir.filePath("a b;rm -rf x.txt"));  // a name a shell would misread
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_TRUE(desktop::OpenFile(file.fileName().toStdString()));
+    ASSERT_EQ(desktop.Opened().size(), 1u);
+    EXPECT_EQ(desktop.Opened()[0].toLocalFile(), file.fileName());
 }
 
 }  // namespace
