@@ -59,8 +59,7 @@ bool CQV2Doc::OnOpenDocument(const QString& path) {
         LoadFrom(path.toStdString());
     } catch (const std::exception& error) {
         qv2::ShowMessage("Failed to open document " + path.toStdString() + ".\n" + error.what());
-        // Nothing of the file is kept: the program goes on with an empty catalogue.
-        OnNewDocument();
+        // Nothing of the file is kept, and the catalogue that was open stays as it was.
         return false;
     }
     SetModifiedFlag(false);

@@ -140,19 +140,26 @@ TEST_F(MainWindow, StartWithAFileThatDoesNotOpenEndsTheProgram) {
     }
 }
 
-TEST_F(MainWindow, FailedOpenWhileRunningGoesOnWithAnEmptyCatalogue) {
-    Start({StandardCatalogue()});
+TEST_F(MainWindow, FailedOpenWhileRunningKeepsTheOpenCatalogue) {
+    const QString standard = StandardCatalogue();
+    Start({standard});
+    const int discs = Tree()->topLevelItemCount();
+    const std::string currentNumber = Doc()->m_pCurrentDisc.m_strNumber;
+    const QString title = Frame()->windowTitle();
+    Doc()->SetModifiedFlag();
+    m_messages.Answer({MsgAnswer::No});  // do not save the changes before opening
     const QString damaged = WriteBytes("damaged.qvd", QByteArray("\x02\x00\x00\x00", 4));
     ChooseFile(damaged);
     Frame()->MenuAction(cmd::kFileOpen)->trigger();
-    ASSERT_EQ(m_messages.Messages().size(), 1u);
-    EXPECT_EQ(m_messages.Texts()[0].rfind("Failed to open document", 0), 0u);
-    EXPECT_TRUE(Doc()->Discs().empty());
-    EXPECT_EQ(Tree()->topLevelItemCount(), 0);
-    EXPECT_EQ(Files()->model()->rowCount(), 0);
-    EXPECT_TRUE(Doc()->GetPathName().isEmpty());
-    EXPECT_EQ(Frame()->windowTitle(), "QV2 - Untitled");
-    EXPECT_EQ(Doc()->m_pCurrentDisc.FileCount(), 0u);
+    ASSERT_EQ(m_messages.Messages().size(), 2u);
+    EXPECT_EQ(m_messages.Texts()[1].rfind("Failed to open document", 0), 0u);
+    EXPECT_NE(m_messages.Texts()[1].find("at byte"), std::string::npos);
+    EXPECT_FALSE(Doc()->Discs().empty());
+    EXPECT_EQ(Tree()->topLevelItemCount(), discs);
+    EXPECT_EQ(Doc()->GetPathName(), standard);
+    EXPECT_EQ(Frame()->windowTitle(), title);
+    EXPECT_EQ(Doc()->m_pCurrentDisc.m_strNumber, currentNumber);
+    EXPECT_TRUE(Doc()->IsModified());
 }
 
 TEST_F(MainWindow, ZeroLengthFileIsAnEmptyCatalogueWithDefaults) {
