@@ -83,7 +83,10 @@ public:
         }
         m_buffer.append(data, size);
     }
-    void U8(std::uint8_t v) { Raw(reinterpret_cast<const char*>(&v), 1); }
+    void U8(std::uint8_t v) {
+        if (m_buffer.size() + 1 > kBufferSize) Flush();
+        m_buffer.push_back(static_cast<char>(v));
+    }
     void U16(std::uint16_t v) {
         const char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
         Raw(b, 2);
@@ -107,8 +110,12 @@ public:
     void String(std::string_view s) {
         const std::size_t n = s.size();
         if (n < 0xFF) {
-            U8(static_cast<std::uint8_t>(n));
-        } else if (n < 0xFFFE) {
+            if (m_buffer.size() + 1 + n > kBufferSize) Flush();
+            m_buffer.push_back(static_cast<char>(n));
+            m_buffer.append(s.data(), n);
+            return;
+        }
+        if (n < 0xFFFE) {
             U8(0xFF);
             U16(static_cast<std::uint16_t>(n));
         } else {
@@ -530,7 +537,7 @@ void SaveCatalogueFile(const CDiscList& catalogue, const std::string& path) {
             mode &= ~mask;
         }
         ::fchmod(fd.get(), mode);
-        if (::fsync(fd.get()) != 0 || ::close(fd.release()) != 0)
+        if (::fdatasync(fd.get()) != 0 || ::close(fd.release()) != 0)
             throw CatalogueIoError("Could not write \"" + path + "\": " + std::strerror(errno));
         if (::rename(temp.c_str(), path.c_str()) != 0)
             throw CatalogueIoError("Could not write \"" + path + "\": " + std::strerror(errno));
