@@ -13,15 +13,6 @@ int DigitSum(std::int64_t value) {
     return sum;
 }
 
-// A table whose positions do not strictly ascend cannot come from a real disc and
-// would give a meaningless id.
-bool Ascending(const std::vector<CMsf>& positions) {
-    for (std::size_t i = 1; i < positions.size(); ++i) {
-        if (positions[i].Frames() <= positions[i - 1].Frames()) return false;
-    }
-    return !positions.empty() && positions.front().Frames() >= 0;
-}
-
 }  // namespace
 
 CAudioToc::CAudioToc(qv2::ICdAudioDevice& device, const std::string& drive) {
@@ -68,10 +59,6 @@ bool CAudioToc::ReadToc(qv2::ICdAudioDevice& device, const std::string& drive) {
     // The device reports the lead-out itself; a device that only knows track lengths
     // would have to add one frame to the last track's end.
     if ((m_nLastError = disc->LeadOut(positions.back())) != qv2::kCdOk) return false;
-    if (!Ascending(positions)) {
-        m_nLastError = qv2::kCdBadTable;
-        return false;
-    }
     m_positions = std::move(positions);
     m_discId = ComputeDiscId();
     return true;

@@ -16,7 +16,6 @@ enum CdAudioError : int {
     kCdNoTrackType = 3,
     kCdNoTrackStart = 4,
     kCdNoLeadOut = 5,
-    kCdBadTable = 6,        // positions that do not ascend
 };
 
 // One opened disc; closing is the destructor, so every path closes it.

@@ -134,10 +134,22 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"DataOnly", [] { Script s; s.audio = {false, false}; return s; }(), 0},
                       // The second start fails after the first was stored: no half table.
                       FailureCase{"SecondStartFails", Failing(FailAt::Start, 2), 14},
-                      FailureCase{"LeadOutFails", Failing(FailAt::LeadOut), 15},
-                      FailureCase{"LeadOutBeforeLastStart",
-                                  [] { Script s; s.leadOut = {3, 9, 74}; return s; }(), qv2::kCdBadTable}),
+                      FailureCase{"LeadOutFails", Failing(FailAt::LeadOut), 15}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// The table is kept as the device reports it, even one no pressed disc could have;
+// its id is then one that no server knows.
+TEST(AudioTocReadTest, PositionsAreTakenAsReported) {
+    qv2::test::MessageRecorder messages;
+    ScriptedDevice device;
+    device.script.leadOut = {3, 9, 74};  // before the last track's start
+    const CAudioToc toc(device, "E:\\");
+    ASSERT_EQ(toc.TrackCount(), 2);
+    EXPECT_EQ(toc.Position(2), (CMsf{3, 9, 74}));
+    EXPECT_EQ(toc.DiscIdText(), "0c00bb02");
+    EXPECT_EQ(toc.LastError(), 0);
+    EXPECT_TRUE(messages.Texts().empty());
+}
 
 TEST(AudioTocReadTest, AFailedReadEmptiesAnEarlierTable) {
     qv2::test::MessageRecorder messages;
