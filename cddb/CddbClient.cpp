@@ -28,18 +28,12 @@ std::string TrackPrefix(long long index) {
     return (number <= 9 ? "0" : "") + std::to_string(number);
 }
 
-// The year is the first word after "YEAR:" in the extended data ("YEAR: 1999 ID3G: 17").
-std::string YearOf(std::string_view extendedData) {
-    const std::size_t at = extendedData.find("YEAR:");
-    if (at == std::string_view::npos) return {};
-    std::size_t begin = at + 5;
-    while (begin < extendedData.size() && (extendedData[begin] == ' ' || extendedData[begin] == '\t')) ++begin;
-    std::size_t end = begin;
-    while (end < extendedData.size() && extendedData[end] != ' ' && extendedData[end] != '\t' &&
-           extendedData[end] != '\\') {
-        ++end;
-    }
-    return std::string(extendedData.substr(begin, end - begin));
+// The year text of an extended-data line: everything after "YEAR:" and the blank
+// that follows it ("EXTD= YEAR: 1999 ID3G: 17" gives "1999 ID3G: 17").
+std::string YearOf(std::string_view line, std::size_t at) {
+    std::string_view rest = line.substr(at + 5);
+    if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    return std::string(rest);
 }
 
 }  // namespace
@@ -59,13 +53,14 @@ std::string ParseQuery(const std::vector<std::string>& reply) {
     return std::string(category);
 }
 
-// Keys are recognised at the start of a line only, so that a title that happens to
-// hold "TITLE" or "EXTD=" cannot add or change anything. A key that repeats
-// continues its value, as the entry format defines: a long title arrives in pieces.
+// Keys count at the start of a line only: a title that merely holds "DTITLE=" or
+// "TITLE" must not replace the album title or add a track. A key that repeats
+// continues its value, as the entry format defines (a long title arrives in
+// pieces): a second track line for the same track would shift every later title
+// onto the wrong track.
 void ParseEntry(const std::vector<std::string>& reply, CCddbEntry& entry) {
     std::string discTitle;
     bool hasDiscTitle = false;
-    std::string extendedData;
     std::vector<std::pair<long long, std::string>> tracks;  // index, title; first appearance order
     std::unordered_map<long long, std::size_t> trackByIndex;
 
@@ -75,12 +70,15 @@ void ParseEntry(const std::vector<std::string>& reply, CCddbEntry& entry) {
             discTitle.append(text.substr(7));
             hasDiscTitle = true;
         } else if (StartsWith(text, "EXTD=")) {
-            extendedData.append(text.substr(5));
+            if (const std::size_t at = text.find("YEAR:"); at != std::string_view::npos) {
+                entry.m_strYear = YearOf(text, at);
+            }
         } else if (StartsWith(text, "TTITLE")) {
-            const std::size_t equals = text.find('=');
-            if (equals == std::string_view::npos) continue;
-            const long long index = LeadingNumber(text.substr(6, equals - 6));
-            const std::string_view title = text.substr(equals + 1);
+            const std::string_view rest = text.substr(6);
+            const std::size_t equals = rest.find('=');
+            if (equals == std::string_view::npos) continue;  // no title without "="
+            const long long index = LeadingNumber(rest.substr(0, equals));
+            const std::string_view title = rest.substr(equals + 1);
             const auto [at, isNew] = trackByIndex.try_emplace(index, tracks.size());
             if (isNew) {
                 tracks.emplace_back(index, std::string(title));
@@ -99,7 +97,6 @@ void ParseEntry(const std::vector<std::string>& reply, CCddbEntry& entry) {
             entry.m_strTitle = discTitle;
         }
     }
-    if (std::string year = YearOf(extendedData); !year.empty()) entry.m_strYear = std::move(year);
     for (const auto& [index, title] : tracks) entry.m_tracks.push_back(TrackPrefix(index) + " " + title);
 }
 

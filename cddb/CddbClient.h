@@ -22,8 +22,8 @@ class CCddbClient {
 public:
     static constexpr const char* kScriptPath = "/~cddb/cddb.cgi";
     static constexpr const char* kHello = "hello=x+x+vaultaro+2&proto=4";
-    // The host of a client made without one: the central server, the one that
-    // still answers.
+    // The host of a client made without one: the host of the Berlin site entry
+    // (qv2::cddb::kDefaultHostSite), which a test holds equal.
     static constexpr const char* kDefaultHost = "gnudb.gnudb.org";
     static constexpr const char* kFailure = "failure";
 

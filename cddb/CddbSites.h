@@ -14,6 +14,8 @@ struct CddbSite {
 };
 
 inline constexpr std::size_t kSiteCount = 10;
+// The Berlin entry; its host is CCddbClient's default host.
+inline constexpr std::size_t kDefaultHostSite = 5;
 const std::array<CddbSite, kSiteCount>& Sites();
 
 // The host part of an entry text: everything before the first blank.

@@ -75,7 +75,9 @@ TEST_F(CddbClientTest, CategoryIsUrlEncoded) {
 
 TEST(CddbClientHostTest, DefaultAndGivenHost) {
     FakeHttp http;
-    EXPECT_EQ(CCddbClient(http).Host(), "gnudb.gnudb.org");
+    // The default host is the host of the Berlin entry.
+    EXPECT_STREQ(qv2::cddb::Sites()[qv2::cddb::kDefaultHostSite].entry, "gnudb.gnudb.org (Berlin, Germany)");
+    EXPECT_EQ(CCddbClient(http).Host(), qv2::cddb::SiteHost(qv2::cddb::Sites()[5].entry));
     EXPECT_EQ(CCddbClient(http, "127.0.0.1:8080").Host(), "127.0.0.1:8080");
     EXPECT_EQ(CCddbClient(http).Path(), "/~cddb/cddb.cgi");
 }
@@ -173,7 +175,7 @@ TEST_F(CddbClientTest, ReadsAFullEntry) {
     });
     EXPECT_EQ(entry.m_strArtist, "Artist");
     EXPECT_EQ(entry.m_strTitle, "Album");
-    EXPECT_EQ(entry.m_strYear, "1999");
+    EXPECT_EQ(entry.m_strYear, "1999 ID3G: 17");
     EXPECT_EQ(entry.m_tracks, (Lines{"01 First", "02 Second"}));
 }
 
@@ -212,10 +214,16 @@ INSTANTIATE_TEST_SUITE_P(
         // A long disc title continues on a second DTITLE line.
         EntryCase{"DiscTitleContinues", {"DTITLE=Some Artist / A Very", "DTITLE= Long Title"},
                   Entry("Some Artist", "A Very Long Title", "", {})},
-        EntryCase{"Year", {"EXTD= YEAR: 1999 ID3G: 17"}, Entry("", "", "1999", {})},
-        EntryCase{"YearAtEnd", {"EXTD=YEAR:2004"}, Entry("", "", "2004", {})},
-        EntryCase{"YearBeforeEscapedNewline", {"EXTD=YEAR: 1987\\nID3G: 12"}, Entry("", "", "1987", {})},
+        // The year is the rest of the line after "YEAR:" and its blank.
+        EntryCase{"Year", {"EXTD= YEAR: 1999 ID3G: 17"}, Entry("", "", "1999 ID3G: 17", {})},
+        EntryCase{"YearAlone", {"EXTD= YEAR: 1999"}, Entry("", "", "1999", {})},
+        // Without the blank no digit of the year is lost.
+        EntryCase{"YearWithoutBlank", {"EXTD=YEAR:2004"}, Entry("", "", "2004", {})},
+        EntryCase{"YearAtTheLineEnd", {"EXTD=YEAR:"}, Entry("", "", "", {})},
+        EntryCase{"YearBeforeEscapedNewline", {"EXTD=YEAR: 1987\\nID3G: 12"}, Entry("", "", "1987\\nID3G: 12", {})},
         EntryCase{"YearOnSecondExtdLine", {"EXTD=Recorded live", "EXTD= YEAR: 1971"}, Entry("", "", "1971", {})},
+        EntryCase{"LaterYearReplaces", {"EXTD= YEAR: 1971", "EXTD= YEAR: 1972 reissue"},
+                  Entry("", "", "1972 reissue", {})},
         EntryCase{"ExtdWithoutYear", {"EXTD=Remastered"}, Entry("", "", "", {})},
         EntryCase{"TwoDigitTrackNumbers", {"TTITLE8=Nine", "TTITLE9=Ten", "TTITLE11=Twelve"},
                   Entry("", "", "", {"09 Nine", "10 Ten", "12 Twelve"})},
