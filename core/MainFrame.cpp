@@ -20,6 +20,8 @@
 namespace {
 constexpr int kPaneWidths[] = {255, 200, 320, 165};
 constexpr int kPaneHeight = 100;
+// Below this a pane is too narrow to use; the user may drag it down to here.
+constexpr int kPaneMinimumWidth = 30;
 }  // namespace
 
 CMainFrame::CMainFrame(CQV2Doc* document, QWidget* parent) : QMainWindow(parent), m_pDocument(document) {
@@ -39,6 +41,9 @@ bool CMainFrame::OnCreateClient() {
     int column = 0;
     for (QWidget* pane : std::initializer_list<QWidget*>{m_commands, m_tree, m_files, m_categories}) {
         m_splitter->addWidget(pane);
+        // An explicit minimum, so the splitter never widens a pane to what its texts
+        // need in the machine's font: the frame decides the widths.
+        pane->setMinimumWidth(kPaneMinimumWidth);
         pane->resize(kPaneWidths[column++], kPaneHeight);
     }
     // Panes keep their widths; the file list takes what the window adds.

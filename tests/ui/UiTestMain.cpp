@@ -6,20 +6,21 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 #include <cstdlib>
 #include <string>
 
 int main(int argc, char** argv) {
+    // A screen file of this run only: runs side by side must not read each other's
+    // half-written file. The platform reads it when the application starts.
+    QTemporaryFile screen(QDir::temp().filePath("qv2-ui-tests-screen-XXXXXX.json"));
     const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (!platform || std::string(platform) == "offscreen") {
-        const QString config = QDir::temp().filePath("qv2-ui-tests-screen.json");
-        QFile file(config);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1600, "height": 1000,
-                           "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
-        file.close();
-        ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config.toStdString()).c_str(), 1);
+    if ((!platform || std::string(platform) == "offscreen") && screen.open()) {
+        screen.write(R"({"screens": [{"name": "wide", "x": 0, "y": 0, "width": 1600, "height": 1000,
+                         "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screen.flush();
+        ::setenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screen.fileName().toStdString()).c_str(), 1);
     }
     // No machine drives: every test that needs drives maps folders itself.
     ::setenv("QV2_DRIVES", "", 1);
