@@ -15,6 +15,7 @@
 #include "core/View.h"
 #include "platform/qt/Desktop.h"
 #include "platform/qt/FileDialogs.h"
+#include "platform/qt/ProfileStore.h"
 #include "views/LeftView.h"
 #include "views/QV2View.h"
 
@@ -277,7 +278,16 @@ void CQV2Doc::OnHelp() {
         qv2::ShowMessage(kNoHelpMessage, qv2::MsgIcon::Error);
 }
 
-void CQV2Doc::OnTipsAndTricks() { qv2::desktop::OpenUrl(QUrl(QString::fromLatin1(qv2::product::kPublisherWebAddress))); }
+void CQV2Doc::OnTipsAndTricks() {
+    namespace product = qv2::product;
+    const QString fallback = QString::fromLatin1(product::kPublisherWebAddress);
+    QUrl address(qv2::platform::ReadProfileString(product::kTipsSettingSection, product::kTipsSettingEntry, fallback)
+                     .trimmed(),
+                 QUrl::StrictMode);
+    // A value that is no full address gives way to the publisher's.
+    if (!address.isValid() || address.isRelative()) address = QUrl(fallback);
+    qv2::desktop::OpenUrl(address);
+}
 
 void CQV2Doc::OnChat() {
     if (auto* tree = Tree(this)) tree->OnChat();

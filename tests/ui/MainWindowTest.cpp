@@ -35,23 +35,36 @@ TEST_F(MainWindow, StartsWithoutFileMaximisedAndEmpty) {
 }
 
 TEST_F(MainWindow, FourPanesInOrderAtTheirWidths) {
-    Start();
-    QSplitter* splitter = Frame()->Splitter();
-    ASSERT_EQ(splitter->count(), 4);
-    const char* classes[] = {"CCommandsView", "CLeftView", "CQV2View", "CCategoriesView"};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_STREQ(splitter->widget(i)->metaObject()->className(), classes[i]);
-        EXPECT_EQ(Doc()->FindView(classes[i])->Widget(), splitter->widget(i));
+    // The widths come from the frame, not from what the panes' texts need: a machine
+    // with wider fonts gets the same panes.
+    const struct RestoreFont {
+        QFont font = QApplication::font();
+        ~RestoreFont() { QApplication::setFont(font); }
+    } defaultFont;
+    for (int pixels : {0, 15, 22}) {
+        SCOPED_TRACE(pixels);
+        QFont font = defaultFont.font;
+        if (pixels) font.setPixelSize(pixels);
+        QApplication::setFont(font);
+        Start();
+        QSplitter* splitter = Frame()->Splitter();
+        ASSERT_EQ(splitter->count(), 4);
+        const char* classes[] = {"CCommandsView", "CLeftView", "CQV2View", "CCategoriesView"};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_STREQ(splitter->widget(i)->metaObject()->className(), classes[i]);
+            EXPECT_EQ(Doc()->FindView(classes[i])->Widget(), splitter->widget(i));
+        }
+        const QList<int> sizes = splitter->sizes();
+        ASSERT_GE(splitter->width(), 1500) << Frame()->width();
+        EXPECT_EQ(sizes[0], 255);
+        EXPECT_EQ(sizes[1], 200);
+        EXPECT_EQ(sizes[3], 165);
+        EXPECT_GE(sizes[2], 800);
+        EXPECT_EQ(Doc()->FindView("CMainFrame"), nullptr);
+        m_app.reset();
     }
-    const QList<int> sizes = splitter->sizes();
-    ASSERT_GE(splitter->width(), 1500) << Frame()->width();
-    EXPECT_EQ(sizes[0], 255);
-    EXPECT_EQ(sizes[1], 200);
-    EXPECT_EQ(sizes[3], 165);
-    EXPECT_GE(sizes[2], 800);
     EXPECT_EQ(CMainFrame::InitialPaneWidths(900), (QList<int>{255, 200, 320, 165}));
     EXPECT_EQ(CMainFrame::InitialPaneWidths(1620), (QList<int>{255, 200, 1000, 165}));
-    EXPECT_EQ(Doc()->FindView("CMainFrame"), nullptr);
 }
 
 TEST_F(MainWindow, MenuTextsPicturesAndIconCommandStates) {
@@ -313,12 +326,28 @@ TEST_F(MainWindow, HelpOpensTheShippedGuideOrSaysItIsMissing) {
     QFile::remove(guide.fileName());
 }
 
-TEST_F(MainWindow, TipsAndTricksOpensThePublishersAddress) {
+TEST_F(MainWindow, TipsAndTricksOpensTheAddressOfTheSetting) {
     Start();
     m_desktop.Succeed(false);  // no report either way
-    Frame()->MenuAction(cmd::kTipsAndTricks)->trigger();
-    ASSERT_EQ(m_desktop.Opened().size(), 1u);
-    EXPECT_EQ(m_desktop.Opened()[0].scheme(), "https");
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, "QV2", "QV2");
+    struct Case {
+        const char* stored;  // nullptr: not set
+        const char* opened;
+    };
+    for (const Case& c : {Case{nullptr, "https://vaultaro.example/qv2/tips"},
+                          Case{"https://tips.example.org/qv2?page=1", "https://tips.example.org/qv2?page=1"},
+                          Case{"not an address", "https://vaultaro.example/qv2/tips"}}) {
+        SCOPED_TRACE(c.opened);
+        if (c.stored)
+            store.setValue("Settings/TipsAndTricks", c.stored);
+        else
+            store.remove("Settings/TipsAndTricks");
+        store.sync();
+        const std::size_t before = m_desktop.Opened().size();
+        Frame()->MenuAction(cmd::kTipsAndTricks)->trigger();
+        ASSERT_EQ(m_desktop.Opened().size(), before + 1);
+        EXPECT_EQ(m_desktop.Opened().back(), QUrl(c.opened));
+    }
     EXPECT_TRUE(m_messages.Messages().empty());
 }
 
