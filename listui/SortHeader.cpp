@@ -13,9 +13,12 @@ int CSortHeader::SetSortMark(int column, bool up) {
     const int previous = m_nSortColumn;
     m_nSortColumn = column;
     m_bSortUp = up ? 1 : 0;
+    if (column >= 0 && column < count()) m_ownerDrawn.insert(column);
     viewport()->update();
     return previous;
 }
+
+bool CSortHeader::ShowsMark(int column) const { return column == m_nSortColumn && m_ownerDrawn.contains(column); }
 
 void CSortHeader::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) m_nPressedSection = logicalIndexAt(event->position().toPoint());
@@ -41,7 +44,7 @@ void CSortHeader::paintSection(QPainter* painter, const QRect& rect, int logical
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
 
     const int w = qMax(1, fontMetrics().horizontalAdvance(QLatin1Char(' ')));
-    const bool sorted = logicalIndex == m_nSortColumn;
+    const bool sorted = ShowsMark(logicalIndex);
     QRect textRect = rect.adjusted(2 * w, 0, -2 * w - (sorted ? 6 * w : 0), 0);
     if (logicalIndex == m_nPressedSection) textRect.translate(1, 2);
 

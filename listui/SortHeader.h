@@ -2,6 +2,7 @@
 // A list header that draws a small engraved triangle in the sorted column: up after a
 // descending sort, down after an ascending one.
 #include <QHeaderView>
+#include <QSet>
 
 class CSortHeader : public QHeaderView {
     Q_OBJECT
@@ -12,6 +13,9 @@ public:
     int SetSortMark(int column, bool up);
     int SortColumn() const { return m_nSortColumn; }
     bool SortUp() const { return m_bSortUp != 0; }
+    // True when the column draws the mark: it is the sorted one and existed when it
+    // was made so (a column created later shows no mark before its first click).
+    bool ShowsMark(int column) const;
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -22,4 +26,5 @@ private:
     int m_nSortColumn = -1;
     int m_bSortUp = 0;
     int m_nPressedSection = -1;
+    QSet<int> m_ownerDrawn;  // columns that have been marked once; never removed
 };

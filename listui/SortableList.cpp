@@ -8,6 +8,9 @@ CSortableList::CSortableList(QWidget* parent) : QTreeWidget(parent), m_header(ne
     setUniformRowHeights(true);
     setSortingEnabled(false);
     m_header->setSectionsClickable(true);
+    // The owner creates the columns afterwards, so no column shows the mark before
+    // the first click.
+    setColumnCount(0);
     m_header->SetSortMark(0, false);
     connect(m_header, &QHeaderView::sectionClicked, this, &CSortableList::OnHeaderClicked);
 }

@@ -188,6 +188,8 @@ TEST_F(FileList, HeaderClicksSortWithTheEngravedMark) {
     CSortHeader* header = Files()->SortHeader();
     EXPECT_EQ(header->SortColumn(), 0);
     EXPECT_FALSE(header->SortUp());
+    // The columns exist when the file list sets its mark: it shows from the start.
+    EXPECT_TRUE(header->ShowsMark(0));
 
     ClickHeader(1);  // Size: first click descending, upward mark
     EXPECT_EQ(FileRows(), (std::vector<std::string>{"A|10.000 MB|DOC", "b|9.500 MB|TXT", "c|1.000 MB|BIN"}));

@@ -75,6 +75,24 @@ TEST_F(SortableList, EmptyListAndColumnsWithoutStateDoNotSort) {
     EXPECT_EQ(m_list.topLevelItemCount(), 0);
 }
 
+TEST_F(SortableList, NoMarkBeforeTheFirstClick) {
+    // The columns came after the list was made: column 0 is the sorted one, unmarked.
+    CSortHeader* header = m_list.SortHeader();
+    EXPECT_EQ(header->SortColumn(), 0);
+    EXPECT_FALSE(header->ShowsMark(0));
+    auto firstColumn = [header] {
+        QApplication::processEvents();
+        return header->grab().toImage().copy(0, 0, header->sectionSize(0), header->height());
+    };
+    const QImage before = firstColumn();
+    ClickHeader(1);
+    EXPECT_TRUE(header->ShowsMark(1));
+    EXPECT_EQ(firstColumn(), before);
+    ClickHeader(0);
+    EXPECT_TRUE(header->ShowsMark(0));
+    EXPECT_NE(firstColumn(), before);
+}
+
 TEST_F(SortableList, TheMarkIsDrawnInTheSortedColumnOnly) {
     CSortHeader* header = m_list.SortHeader();
     auto grab = [header] {
