@@ -1,7 +1,7 @@
 #include "DialogScan.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,8 +26,7 @@ namespace {
 constexpr const char* kNoDriveMessage =
     "Please select first one of your CDRom Drives and then push the Scan Button!";
 constexpr const char* kNotScannedMessage = "Please, scan the CD first.";
-// The shown values change with every file; the screen shows them at most this often.
-constexpr qint64 kShowIntervalMs = 20;
+constexpr qint64 kPaintIntervalMs = 20;
 
 // Hands every finished label edit to the window instead of the item: the window
 // renames the disc and the edited item keeps its label.
@@ -40,6 +39,24 @@ public:
 
 private:
     CDialogScan* m_dialog;
+};
+
+// Holds one running value, which changes with every file. Its label has a fixed size,
+// so a new text asks for no new layout of the whole window.
+class CValueBox : public QWidget {
+public:
+    CValueBox(QLabel* label, QWidget* parent) : QWidget(parent), m_label(label) {
+        label->setParent(this);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {220, m_label->fontMetrics().height() + 4}; }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { m_label->setFixedSize(size()); }
+
+private:
+    QLabel* m_label;
 };
 
 }  // namespace
@@ -113,11 +130,7 @@ void CDialogScan::BuildControls() {
     m_pFile->setObjectName(QString::number(kFileText));
     m_pFiles->setObjectName(QString::number(kFilesText));
     m_pSize->setObjectName(QString::number(kSizeText));
-    for (QLabel* label : {m_pFolder, m_pFile, m_pFiles, m_pSize}) {
-        label->setMinimumWidth(220);
-        label->setTextFormat(Qt::PlainText);
-        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    }
+    for (QLabel* label : {m_pFolder, m_pFile, m_pFiles, m_pSize}) label->setTextFormat(Qt::PlainText);
 
     auto* drivesBox = new QGroupBox("Drives", this);
     auto* drivesLayout = new QVBoxLayout(drivesBox);
@@ -125,13 +138,13 @@ void CDialogScan::BuildControls() {
 
     auto* values = new QGridLayout;
     values->addWidget(new QLabel("Folder :", this), 0, 0);
-    values->addWidget(m_pFolder, 0, 1);
+    values->addWidget(new CValueBox(m_pFolder, this), 0, 1);
     values->addWidget(new QLabel("File :", this), 1, 0);
-    values->addWidget(m_pFile, 1, 1);
+    values->addWidget(new CValueBox(m_pFile, this), 1, 1);
     values->addWidget(new QLabel("Files :", this), 2, 0);
-    values->addWidget(m_pFiles, 2, 1);
+    values->addWidget(new CValueBox(m_pFiles, this), 2, 1);
     values->addWidget(new QLabel("CD Size :", this), 3, 0);
-    values->addWidget(m_pSize, 3, 1);
+    values->addWidget(new CValueBox(m_pSize, this), 3, 1);
     values->setColumnStretch(1, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -233,13 +246,15 @@ void CDialogScan::OnButtonStartScan() {
     m_pTree->clear();
     m_treeItems.clear();
     m_pProgress->setValue(0);
-    m_lastShown = QDateTime::currentMSecsSinceEpoch();
 
     // Media come and go while the window is open: the drive's place is looked up now.
     m_drives = qv2::drives::CDriveTable::Current();
     const std::string root = m_strDriveRoot;
     const auto source = m_drives.OpenFolderSource(root);
+    m_paintClock.start();
+    m_lastPainted = 0;
     m_walk.Run(*source, root, m_strDiscNumber + " Untitled");
+    SetValuesPainted(true);
     m_bAudio = m_walk.HasAudio();
 
     m_pProgress->setValue(qv2::scan::CDiscWalk::kProgressMax);
@@ -274,11 +289,22 @@ void CDialogScan::OnFolderAdded(qv2::scan::CFolderTree::ItemId parent, qv2::scan
 void CDialogScan::PumpEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
 
 void CDialogScan::OnFileRecorded() {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - m_lastShown < kShowIntervalMs) return;
-    m_lastShown = now;
+    // The values follow every file; the screen repaints them at most every 20 ms, since
+    // a repaint per file would cost many times the walk itself.
+    const qint64 now = m_paintClock.elapsed();
+    const bool paint = now - m_lastPainted >= kPaintIntervalMs;
+    if (paint) m_lastPainted = now;
+    SetValuesPainted(paint);
     ShowTexts();
     m_pProgress->setValue(m_walk.ProgressPosition());
+}
+
+void CDialogScan::SetValuesPainted(bool painted) {
+    for (QWidget* shown : {static_cast<QWidget*>(m_pFolder), static_cast<QWidget*>(m_pFile),
+                           static_cast<QWidget*>(m_pFiles), static_cast<QWidget*>(m_pSize),
+                           static_cast<QWidget*>(m_pProgress)}) {
+        if (shown->updatesEnabled() != painted) shown->setUpdatesEnabled(painted);
+    }
 }
 
 void CDialogScan::ClearWalkResults() {

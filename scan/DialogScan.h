@@ -5,6 +5,7 @@
 // window is modeless and frees itself once closed, never while one of its handlers
 // runs; its destruction is reported to the owner with command 32827.
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <memory>
@@ -77,6 +78,7 @@ private:
 
     void BuildControls();
     void ShowTexts();
+    void SetValuesPainted(bool painted);
     void SelectDefaultDrive();
     void ClearWalkResults();
     void CloseAndFree(int result);
@@ -93,7 +95,8 @@ private:
     bool m_bCloseRequested = false;
     int m_nCloseResult = QDialog::Rejected;
     bool m_bClosed = false;
-    qint64 m_lastShown = 0;
+    QElapsedTimer m_paintClock;  // of the running walk
+    qint64 m_lastPainted = 0;
     std::vector<QTreeWidgetItem*> m_treeItems;  // by walk tree item
 
     QPointer<QWidget> m_pOwner;

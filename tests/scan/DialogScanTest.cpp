@@ -207,6 +207,43 @@ TEST_F(DialogScanTest, WalkRenameAndSaveHandOverTheDisc) {
     EXPECT_EQ(owner.commands, (std::vector<int>{32829, 32827}));
 }
 
+TEST_F(DialogScanTest, ShownValuesAndProgressFollowEveryFile) {
+    Drives("E=" + tree.Path("many"));
+    Open();
+    // Seen from the events that the walk pumps, one pass per file: the window shows
+    // the values of the file recorded just before.
+    struct Seen {
+        QString files, file, size;
+        int progress;
+        std::string walkFiles, walkFile, walkSize;
+        int walkProgress;
+    };
+    std::vector<Seen> seen;
+    QTimer probe;
+    probe.setInterval(0);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        const auto& walk = dialog->Walk();
+        seen.push_back({dialog->FilesLabel()->text(), dialog->FileLabel()->text(), dialog->SizeLabel()->text(),
+                        dialog->Progress()->value(), walk.FilesText(), walk.FileText(), walk.SizeText(),
+                        walk.ProgressPosition()});
+    });
+    probe.start();
+    Click(dialog->StartButton());
+    probe.stop();
+    ASSERT_GE(seen.size(), 10u);
+    int shownFiles = 0;
+    for (const Seen& s : seen) {
+        if (s.walkFiles.empty()) continue;
+        ++shownFiles;
+        EXPECT_EQ(s.files.toStdString(), s.walkFiles);
+        EXPECT_EQ(s.file.toStdString(), s.walkFile);
+        EXPECT_EQ(s.size.toStdString(), s.walkSize);
+        EXPECT_EQ(s.progress, s.walkProgress);
+    }
+    EXPECT_GE(shownFiles, 10);
+    EXPECT_EQ(dialog->Progress()->value(), 100);
+}
+
 TEST_F(DialogScanTest, SecondWalkReplacesTheResultsAndKeepsTheName) {
     Open("3");
     Click(dialog->StartButton());
