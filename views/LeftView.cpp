@@ -294,18 +294,20 @@ void CLeftView::DeleteSelectedDisc() {
         delete s;
     }
     doc.Discs().RemoveDisc(w);
-    QTreeWidgetItem* next = currentItem();
-    if (next) {
-        setCurrentItem(next);
-        next->setSelected(true);
-        const CQVDisc* disc = doc.Discs().FindDisc(qv2::FirstWord(LabelOf(SelectedRoot())));
-        if (disc) doc.SetCurrentDisc(*disc);
-        if (auto* commands = doc.FindView<CCommandsView>()) commands->ShowCurrentDisc();
-        if (auto* categories = doc.FindView<CCategoriesView>()) categories->ShowCurrentDiscCategories();
-    } else {
-        // Nothing left to show: no pane may keep the deleted disc's records.
+    if (QTreeWidgetItem* next = SelectedItem() ? SelectedItem() : currentItem()) {
+        // The tree moved the selection on while the item went: show that item as a
+        // selection does, its files included.
+        if (!next->isSelected()) {
+            const QSignalBlocker blocker(this);
+            setCurrentItem(next);
+        }
+        OnSelectionChanged();
+    }
+    if (!doc.Discs().HasDisc(doc.m_pCurrentDisc.m_strNumber)) {
+        // Nothing of the catalogue to show: no pane may keep the deleted disc.
         doc.m_pCurrentDisc.Clear();
         if (auto* files = doc.FindView<CQV2View>()) files->DeleteAllRows();
+        RefreshPanelsForCurrentDisc();
     }
     doc.SetModifiedFlag();
 }

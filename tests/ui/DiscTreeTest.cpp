@@ -2,6 +2,7 @@
 // and the routing of Delete and Ctrl+Enter.
 #include <QMenu>
 
+#include "collection/CommandsView.h"
 #include "core/CommandIds.h"
 #include "tests/ui/UiFixture.h"
 
@@ -202,6 +203,31 @@ TEST_F(DeleteDisc, AsksAndDeletesOnYesOnly) {
     EXPECT_EQ(Doc()->m_pCurrentDisc.m_strNumber, CLeftView::LabelOf(Tree()->SelectedRoot()).substr(0, 1));
 }
 
+TEST_F(DeleteDisc, TheNextSelectedDiscIsShownWithItsFiles) {
+    const QString path = WriteCatalogue("three.qvd", {MakeDisc("1", "A", {"\ta"}, {{"e:\\", "one.txt", "1"}}),
+                                                      MakeDisc("2", "B", {}, {{"e:\\", "two.txt", "1"}}),
+                                                      MakeDisc("3", "C", {}, {{"e:\\", "three.txt", "1"}})});
+    struct Case {
+        const char* deleted;
+        const char* shown;
+        const char* row;
+    };
+    for (const Case& c : {Case{"1 A", "2 B", "two|0.000 MB|TXT"}, Case{"2 B", "3 C", "three|0.000 MB|TXT"},
+                          Case{"3 C", "2 B", "two|0.000 MB|TXT"}}) {
+        SCOPED_TRACE(c.deleted);
+        Start({path});
+        Tree()->expandAll();
+        ClickItem(TreeItem({c.deleted}));
+        m_messages.Answer({MsgAnswer::Yes});
+        Tree()->DeleteSelectedDisc();
+        EXPECT_EQ(Tree()->SelectedItem(), TreeItem({c.shown}));
+        EXPECT_EQ(Doc()->m_pCurrentDisc.m_strNumber, std::string(c.shown, 1));
+        // No row of the deleted disc stays on screen.
+        EXPECT_EQ(FileRows(), (std::vector<std::string>{c.row}));
+        m_app.reset();
+    }
+}
+
 TEST_F(DeleteDisc, DeletingTheOnlyDiscEmptiesEverything) {
     Start({WriteCatalogue("one.qvd", {MakeDisc("4", "Only", {}, {{"e:\\", "a.txt", "1"}})})});
     ASSERT_EQ(FileRows().size(), 1u);
@@ -214,6 +240,8 @@ TEST_F(DeleteDisc, DeletingTheOnlyDiscEmptiesEverything) {
     // No pane keeps the deleted disc's records.
     EXPECT_EQ(Doc()->m_pCurrentDisc.FileCount(), 0u);
     EXPECT_TRUE(Doc()->m_pCurrentDisc.m_strNumber.empty());
+    EXPECT_TRUE(Frame()->CommandsPane()->m_strNumber.empty());
+    EXPECT_EQ(Frame()->CommandsPane()->m_strDiscCount, "0");
 }
 
 TEST_F(DeleteDisc, OnAFolderAsksForTheDiscIcon) {
