@@ -298,14 +298,7 @@ void CCommandsView::SetRouting(int enterTarget) {
 }
 
 void CCommandsView::OnInitialUpdate() {
-    // A new catalogue ends a scan of the old one: its window closes without saving.
-    if (m_pScanThread) {
-        if (CDialogScan* dialog = m_pScanThread->ScanDialog()) {
-            dialog->OnCancel();
-        } else {
-            EndScan();
-        }
-    }
+    // A running scan goes on: its disc is saved into the catalogue open at that time.
     m_strNumber.clear();
     m_strName.clear();
     m_strArtist.clear();
@@ -358,7 +351,6 @@ void CCommandsView::OnChangeEditFindNumber() {
     if (!find) {
         qv2::ShowMessage(kFindNumberRange);
         m_pFindNumber->setText(QString::number(m_nFindNumber));
-        return;
     }
     ReadControls();
     SetRouting(enter::kShowCd);
@@ -502,6 +494,7 @@ void CCommandsView::OnButtonScan() {
     }
     m_pScanThread = std::make_unique<CScanThread>();
     m_pScanThread->start();
+    QThread::msleep(10);  // the idle thread gets going before its window opens
     m_pScanThread->m_strProposedNumber = qv2::scan::NewDiscNumber(GetDocument()->Discs());
     m_pScanThread->m_pOwner = this;
     m_pScanThread->StartScan();

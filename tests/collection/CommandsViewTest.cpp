@@ -154,8 +154,10 @@ TEST_F(CommandsPanel, FindNumberShowsTheDiscOrComplains) {
     // Typed key by key: the field goes back to the last accepted text.
     const std::pair<const char*, const char*> refused[] = {{"x", "7"}, {"0", "7"}, {"2147483648", "214748364"}};
     for (const auto& [typed, kept] : refused) {
+        Doc()->m_nEnterTarget = 0;
         Retype(1009, typed);
         EXPECT_EQ(Edit(1009)->text(), kept) << typed;
+        EXPECT_EQ(Doc()->m_nEnterTarget, 3) << typed;  // a refused edit routes Ctrl+Enter too
     }
     EXPECT_EQ(m_messages.Texts().size(), 3u);
     EXPECT_EQ(m_messages.Texts()[0], "Please enter a whole number from 1 to 2147483647.");
@@ -311,7 +313,7 @@ TEST_F(CommandsPanel, ScanOfAnEmptyCatalogueIsDiscOneAndANumberTakenMeanwhileMov
     EXPECT_EQ(Doc()->Discs()[1].m_strTree, "2 Untitled\r\n");
 }
 
-TEST_F(CommandsPanel, NewCatalogueDuringAWalkEndsTheScanWithoutARecord) {
+TEST_F(CommandsPanel, NewCatalogueDuringAWalkKeepsTheScanForTheNewCatalogue) {
     for (int i = 0; i < 50; ++i) m_tree.File("cd/f" + std::to_string(i), 1);
     Drives("E=" + m_tree.Path("cd"));
     Start({StandardCatalogue()});
@@ -321,10 +323,26 @@ TEST_F(CommandsPanel, NewCatalogueDuringAWalkEndsTheScanWithoutARecord) {
     QTimer::singleShot(0, window, [this] { Doc()->OnNewDocument(); });
     QTest::mouseClick(window->StartButton(), Qt::LeftButton);
     FlushDeletes();
-    EXPECT_TRUE(window.isNull());
-    EXPECT_EQ(Panel()->ScanThread(), nullptr);
+    // The walk went on to its end and nothing reached the new catalogue by itself.
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Walk().FileCount(), 50);
     EXPECT_TRUE(Doc()->Discs().empty());
     EXPECT_EQ(Tree()->topLevelItemCount(), 0);
+
+    // Save puts the disc, numbered when the scan started, into the new catalogue.
+    QTest::mouseClick(window->SaveButton(), Qt::LeftButton);
+    FlushDeletes();
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(Panel()->ScanThread(), nullptr);
+    ASSERT_EQ(Doc()->Discs().size(), 1u);
+    EXPECT_EQ(Doc()->Discs()[0].m_strNumber, "8");
+    EXPECT_EQ(Doc()->Discs()[0].FileCount(), 50u);
+    EXPECT_EQ(Doc()->m_pCurrentDisc.m_strNumber, "8");
+    ASSERT_NE(Tree()->SelectedItem(), nullptr);
+    EXPECT_EQ(Tree()->SelectedItem()->text(0), "8 Untitled");
+    EXPECT_EQ(Static(1026), "1");
+    EXPECT_TRUE(m_messages.Texts().empty());
 }
 
 TEST_F(CommandsPanel, ClosingTheScanWindowAddsNothingAndEndsTheScan) {
