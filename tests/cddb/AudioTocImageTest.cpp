@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "cddb/AudioToc.h"
@@ -73,8 +74,10 @@ TEST_F(AudioTocImageTest, MissingImage) {
 
 TEST_F(AudioTocImageTest, DriveLetterThroughTheDriveTable) {
     const auto cue = images.Write("drive", {{true, 0}, {true, 14100}}, 26850);
-    const std::string spec = "E=" + cue + ",F=" + images.Path().string();
-    ASSERT_EQ(::setenv("QV2_DRIVES", spec.c_str(), 1), 0);
+    const std::string drives = "E=" + cue + ",F=" + images.Path().string();
+    ASSERT_EQ(::setenv("QV2_DRIVES", drives.c_str(), 1), 0);
+    // Later tests see the machine's own drives again, also when a check here fails.
+    const std::unique_ptr<void, void (*)(void*)> unset(this, [](void*) { ::unsetenv("QV2_DRIVES"); });
     for (const char* root : {"E:\\", "e:", "E:/"}) {
         const CAudioToc toc(device, root);
         EXPECT_EQ(toc.DiscIdText(), "0c016602") << root;
@@ -86,7 +89,6 @@ TEST_F(AudioTocImageTest, DriveLetterThroughTheDriveTable) {
         EXPECT_LT(toc.TrackCount(), 1) << root;
         EXPECT_EQ(messages.Texts(), kBothMessages) << root;
     }
-    ::unsetenv("QV2_DRIVES");
 }
 
 }  // namespace
