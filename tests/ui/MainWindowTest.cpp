@@ -299,6 +299,13 @@ TEST_F(MainWindow, ClosingAModifiedCatalogueAsks) {
 }
 
 TEST_F(MainWindow, HelpOpensTheShippedGuideOrSaysItIsMissing) {
+    // Only the test's own data folder: a guide installed on the machine must not count.
+    const struct DataDirs {
+        QByteArray saved = qgetenv("XDG_DATA_DIRS");
+        bool wasSet = qEnvironmentVariableIsSet("XDG_DATA_DIRS");
+        ~DataDirs() { wasSet ? qputenv("XDG_DATA_DIRS", saved) : qunsetenv("XDG_DATA_DIRS"); }
+    } dataDirs;
+    qputenv("XDG_DATA_DIRS", m_dir.filePath("no-shared-data").toLocal8Bit());
     Start();
     Frame()->MenuAction(cmd::kHelp)->trigger();
     ASSERT_EQ(m_messages.Messages().size(), 1u);
