@@ -97,20 +97,19 @@ bool CHostFolderSource::List(const std::vector<std::string>& path, std::vector<s
             entries.push_back({name, true, 0});
             continue;
         }
-        if (type == DT_UNKNOWN || type == DT_REG) {
+        if (type != DT_LNK) {
             if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
             if (S_ISDIR(st.st_mode)) {
                 entries.push_back({name, true, 0});
                 continue;
             }
-            if (S_ISREG(st.st_mode)) {
-                entries.push_back({name, false, static_cast<std::uint64_t>(st.st_size)});
+            // Everything else but a link is a file of the disc, devices and pipes too:
+            // the walk only lists entries and never opens them.
+            if (!S_ISLNK(st.st_mode)) {
+                entries.push_back({name, false, S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0});
                 continue;
             }
-            if (!S_ISLNK(st.st_mode)) continue;
-            type = DT_LNK;
         }
-        if (type != DT_LNK) continue;
         // A link: followed only to what lies inside the disc.
         if (::fstatat(fd, name, &st, 0) != 0) continue;
         const std::string real = RealPath(folder + "/" + name);

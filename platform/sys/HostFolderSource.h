@@ -11,7 +11,7 @@ namespace qv2::drives {
 // Lists a directory tree below its root. Symbolic links are followed only to entries
 // inside the root, and a link to a folder only when that folder is not one of the
 // folders on the way to the link (which would loop). Other kinds of entries (devices,
-// pipes, sockets) are no files of a disc and are left out.
+// pipes, sockets) are listed as files of no size; nothing is ever opened.
 class CHostFolderSource : public scan::IFolderSource {
 public:
     explicit CHostFolderSource(std::string root);
