@@ -29,10 +29,11 @@ std::string TrackPrefix(long long index) {
 }
 
 // The year text of an extended-data line: everything after "YEAR:" and the blank
-// that follows it ("EXTD= YEAR: 1999 ID3G: 17" gives "1999 ID3G: 17").
+// that follows it ("EXTD= YEAR: 1999 ID3G: 17" gives "1999 ID3G: 17"). Only a blank
+// is skipped, so "YEAR:2004" keeps its first digit.
 std::string YearOf(std::string_view line, std::size_t at) {
     std::string_view rest = line.substr(at + 5);
-    if (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    if (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
     return std::string(rest);
 }
 

@@ -219,6 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
         EntryCase{"YearAlone", {"EXTD= YEAR: 1999"}, Entry("", "", "1999", {})},
         // Without the blank no digit of the year is lost.
         EntryCase{"YearWithoutBlank", {"EXTD=YEAR:2004"}, Entry("", "", "2004", {})},
+        EntryCase{"YearAfterTab", {"EXTD=YEAR:\t2004 remaster"}, Entry("", "", "2004 remaster", {})},
         EntryCase{"YearAtTheLineEnd", {"EXTD=YEAR:"}, Entry("", "", "", {})},
         EntryCase{"YearBeforeEscapedNewline", {"EXTD=YEAR: 1987\\nID3G: 12"}, Entry("", "", "1987\\nID3G: 12", {})},
         EntryCase{"YearOnSecondExtdLine", {"EXTD=Recorded live", "EXTD= YEAR: 1971"}, Entry("", "", "1971", {})},
