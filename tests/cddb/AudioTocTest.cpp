@@ -113,8 +113,10 @@ TEST_P(AudioTocFailureTest, ShowsBothMessagesAndKeepsNoTable) {
     EXPECT_EQ(toc.DiscId(), 0u);
     EXPECT_EQ(toc.LastError(), GetParam().lastError);
     EXPECT_EQ(messages.Texts(), kBothMessages);
-    EXPECT_EQ(messages.Messages().front().icon, qv2::MsgIcon::Exclamation);
-    EXPECT_EQ(messages.Messages().front().buttons, qv2::MsgButtons::Ok);
+    for (const auto& message : messages.Messages()) {
+        EXPECT_EQ(message.icon, qv2::MsgIcon::Exclamation) << message.text;
+        EXPECT_EQ(message.buttons, qv2::MsgButtons::Ok) << message.text;
+    }
     EXPECT_EQ(device.open, 0) << "the device must be closed on every path";
 }
 
