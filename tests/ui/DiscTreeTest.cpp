@@ -327,6 +327,36 @@ TEST_F(KeyRouting, AFocusedTextFieldKeepsItsEditingKeys) {
     QTest::keyClick(editor, Qt::Key_Escape);
 }
 
+TEST_F(KeyRouting, APanelTextFieldKeepsItsEditingKeysAndPassesCtrlEnter) {
+    Start({StandardCatalogue()});
+    ClickItem(TreeItem({"2 Backup"}));
+    ASSERT_EQ(Doc()->m_nDeleteTarget, cmd::del::kDisc);
+    std::vector<int> fired;
+    for (QAction* accelerator : Frame()->Accelerators())
+        QObject::connect(accelerator, &QAction::triggered, [&fired, accelerator] { fired.push_back(accelerator->data().toInt()); });
+    auto* name = Frame()->CommandsPane()->findChild<QLineEdit*>("1007");  // the disc name
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    name->selectAll();
+    // Delete, select all, cut and undo stay the field's own keys: no disc is deleted,
+    // no conversion starts and no lent list opens.
+    for (const auto& [key, modifiers] : std::vector<std::pair<Qt::Key, Qt::KeyboardModifier>>{
+             {Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_A, Qt::ControlModifier},
+             {Qt::Key_X, Qt::ControlModifier}}) {
+        PressKey(name, key, modifiers);
+        EXPECT_TRUE(fired.empty()) << QKeySequence(key | modifiers).toString().toStdString();
+    }
+    EXPECT_TRUE(name->text().isEmpty());
+    EXPECT_TRUE(m_messages.Messages().empty());
+    EXPECT_EQ(Doc()->Discs().size(), 3u);
+    // Ctrl+Enter is the window's: it applies the edited name.
+    QTest::keyClicks(name, "Papers");
+    PressKey(name, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(fired, (std::vector<int>{cmd::kEnterKey}));
+    EXPECT_EQ(Doc()->Discs()[1].m_strName, "Papers");
+    EXPECT_EQ(TreeLines().at(4), "2 Papers");
+}
+
 TEST_F(KeyRouting, CtrlEnterRunsTheTargetThenResets) {
     ::setenv("QV2_DRIVES", ("E=" + m_dir.path().toStdString()).c_str(), 1);
     QDir(m_dir.path()).mkpath("rock");
