@@ -1,11 +1,12 @@
 // Window tests run on the offscreen platform, on a screen as wide as a desktop's, with
-// the per-user store in its test place.
+// the per-user store in its test place inside a home of their own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <cstdlib>
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
     }
     // No machine drives: every test that needs drives maps folders itself.
     ::setenv("QV2_DRIVES", "", 1);
+    // The per-user store in the test place of a home of this run only, so test
+    // programs running side by side never see each other's recent files or settings.
+    QTemporaryDir home(QDir::temp().filePath("qv2-ui-tests-home-XXXXXX"));
+    if (home.isValid()) ::setenv("HOME", home.path().toStdString().c_str(), 1);
     QStandardPaths::setTestModeEnabled(true);
     QApplication application(argc, argv);
     QApplication::setApplicationName("QV2");
