@@ -129,7 +129,9 @@ std::shared_ptr<CQVDisc> AssembleDisc(std::vector<CQVFileData> files, const std:
 }
 
 std::string DiscNameFromLabelEdit(const std::string& typed, const std::string& currentName) {
-    std::string text = typed;
+    // The name heads the tree text and the disc's tree label: a pasted line break or
+    // backslash would split them.
+    std::string text = CatalogueName(typed);
     const std::size_t space = text.find(' ');
     if (space != std::string::npos && ParseInteger(std::string_view(text).substr(0, space)) != 0) {
         text.erase(0, space + 1);

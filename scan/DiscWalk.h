@@ -95,7 +95,8 @@ std::shared_ptr<CQVDisc> AssembleDisc(std::vector<CQVFileData> files, const std:
 
 // Disc label edit of the scan window: a leading number and its blank are dropped
 // ("12 Holiday" -> "Holiday", "0 Holiday" stays); an empty result or the old name
-// gives the old name.
+// gives the old name. Backslashes and control characters become '_', as in the names
+// of the walk.
 std::string DiscNameFromLabelEdit(const std::string& typed, const std::string& currentName);
 
 }  // namespace qv2::scan

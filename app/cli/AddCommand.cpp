@@ -11,6 +11,7 @@
 #include "core/TextRules.h"
 #include "platform/sys/Drives.h"
 #include "platform/sys/HostFolderSource.h"
+#include "scan/CatalogueName.h"
 #include "scan/DiscWalk.h"
 #include "scan/NewDiscNumber.h"
 
@@ -117,7 +118,7 @@ int Add(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     }
 
     const std::string number = scan::NewDiscNumber(*catalogue);
-    const std::string name = codec::ToCatalogue(options.name);
+    const std::string name = scan::CatalogueName(codec::ToCatalogue(options.name));
     scan::CDiscWalk walk;
     walk.Run(*source, driveRoot, number + " " + name);
     auto disc = scan::AssembleDisc(walk.TakeFiles(), number, name, TodayText(), walk.Tree());

@@ -62,9 +62,14 @@ TEST_F(CliAdd, CreatesTheCatalogueAndAppendsNumberedDiscs) {
 }
 
 TEST_F(CliAdd, TakesTheLetterOfTheDriveWhoseMediumTheFolderIs) {
-    const CliRun run = Cli("add " + catalogue + " " + tree.Path("disc") + "/", "QV2_DRIVES=G=" + tree.Path("disc"));
+    // A backslash in the name would split the disc's tree label: stored as '_'.
+    const CliRun run = Cli("add " + catalogue + " " + tree.Path("disc") + "/ --name 'Old\\Stuff'",
+                           "QV2_DRIVES=G=" + tree.Path("disc"));
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(qv2::LoadCatalogueFile(catalogue)->At(0)->m_files[0].m_strFolder, "g:\\docs\\");
+    const auto list = qv2::LoadCatalogueFile(catalogue);
+    EXPECT_EQ(list->At(0)->m_files[0].m_strFolder, "g:\\docs\\");
+    EXPECT_EQ(list->At(0)->m_strName, "Old_Stuff");
+    EXPECT_EQ(list->At(0)->m_strTree.substr(0, 13), "1 Old_Stuff\r\n");
 }
 
 TEST_F(CliAdd, RefusalsLeaveTheCatalogueAsItWas) {

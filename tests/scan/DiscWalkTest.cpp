@@ -228,6 +228,8 @@ TEST(DiscLabelEdit, LeadingNumberIsDroppedUnlessItReadsAsZero) {
         {"12 ", "Old"},
         {"", "Old"},
         {" Lead", " Lead"},
+        {"Two\r\nLines", "Two__Lines"},
+        {"3 A\\B", "A_B"},
     };
     for (const auto& c : cases) EXPECT_EQ(DiscNameFromLabelEdit(c.typed, "Old"), c.result) << c.typed;
 }
