@@ -179,7 +179,9 @@ void CMainFrame::SetRecentFiles(const QStringList& files) {
     m_recentPlaceholder->setVisible(files.isEmpty());
     for (int i = 0; i < files.size() && i < qv2::cmd::kRecentFileCount; ++i) {
         const int id = qv2::cmd::kFileMru1 + i;
-        auto* action = new QAction(QString("&%1 %2").arg(i + 1).arg(QDir::toNativeSeparators(files[i])), m_fileMenu);
+        // A "&" in the path is part of the name, not a mnemonic.
+        const QString shown = QDir::toNativeSeparators(files[i]).replace('&', "&&");
+        auto* action = new QAction(QString("&%1 %2").arg(i + 1).arg(shown), m_fileMenu);
         action->setData(id);
         connect(action, &QAction::triggered, this, [this, id] { emit command(id); });
         m_fileMenu->insertAction(m_exitSeparator, action);

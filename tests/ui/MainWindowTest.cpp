@@ -241,13 +241,14 @@ TEST_F(MainWindow, FailedSaveKeepsTheCatalogueModified) {
 
 TEST_F(MainWindow, RecentFilesAreKeptAndOpenAgain) {
     const QString a = WriteCatalogue("a.qvd", {MakeDisc("1", "A", {})});
-    const QString b = WriteCatalogue("b.qvd", {MakeDisc("2", "B", {})});
+    const QString b = WriteCatalogue("b&c.qvd", {MakeDisc("2", "B", {})});
     Start({a});
     ChooseFile(b);
     Frame()->MenuAction(cmd::kFileOpen)->trigger();
     EXPECT_EQ(m_app->RecentFiles().Files(), (QStringList{b, a}));
     EXPECT_FALSE(Frame()->MenuAction(cmd::kFileMru1)->text().contains("Recent File"));
-    EXPECT_TRUE(Frame()->MenuAction(cmd::kFileMru1)->text().endsWith("b.qvd"));
+    // The "&" of a file name is shown, not taken for a mnemonic.
+    EXPECT_EQ(Frame()->MenuAction(cmd::kFileMru1)->text(), "&1 " + QString(b).replace("&", "&&"));
 
     Frame()->MenuAction(cmd::kFileMru1 + 1)->trigger();
     EXPECT_EQ(TreeLines(), (std::vector<std::string>{"1 A"}));
