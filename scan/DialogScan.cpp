@@ -250,6 +250,7 @@ void CDialogScan::OnButtonStartScan() {
     // Media come and go while the window is open: the drive's place is looked up now.
     m_drives = qv2::drives::CDriveTable::Current();
     const std::string root = m_strDriveRoot;
+    m_strScannedRoot = root;
     const auto source = m_drives.OpenFolderSource(root);
     m_paintClock.start();
     m_lastPainted = 0;

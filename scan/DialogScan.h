@@ -45,7 +45,9 @@ public:
     // What the owner reads after Save.
     const std::shared_ptr<CQVDisc>& GetDisc() const { return m_pDisc; }
     bool HasAudio() const { return m_bAudio; }
-    const std::string& GetDrive() const { return m_strDriveRoot; }
+    // The drive of the scanned disc; before a walk, the chosen drive. A click in the
+    // drive list after the walk does not move the scanned disc to another drive.
+    const std::string& GetDrive() const { return m_bScanned ? m_strScannedRoot : m_strDriveRoot; }
 
     bool IsWalking() const { return m_walk.IsRunning(); }
     bool IsScanned() const { return m_bScanned; }
@@ -85,6 +87,7 @@ private:
 
     // Window state.
     std::string m_strDriveRoot;   // "E:\", empty when no drive is chosen
+    std::string m_strScannedRoot; // the drive of the last walk
     std::string m_strDiscNumber;
     std::string m_strDiscName = "Untitled";
     std::shared_ptr<CQVDisc> m_pDisc;

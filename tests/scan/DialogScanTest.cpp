@@ -332,6 +332,20 @@ TEST_F(DialogScanTest, AudioMarkComesOnlyFromTheLastWalk) {
     EXPECT_EQ(owner.saved->m_files[0].m_strFolder, "g:\\");
 }
 
+TEST_F(DialogScanTest, SavedDiscKeepsTheDriveItWasScannedFrom) {
+    Drives("F=" + tree.Path("cd.cue") + ",G=" + tree.Path("d"));
+    Open();
+    dialog->DriveList()->setCurrentRow(1);  // F, the audio CD
+    dialog->OnClickDriveList();
+    Click(dialog->StartButton());
+    dialog->DriveList()->setCurrentRow(0);  // G chosen after the walk
+    dialog->OnClickDriveList();
+    Click(dialog->SaveButton());
+    ASSERT_TRUE(owner.saved);
+    EXPECT_TRUE(owner.savedAudio);
+    EXPECT_EQ(owner.savedDrive, "F:\\");  // where the CDDB lookup must read the tracks
+}
+
 TEST(IconButtonColour, ButtonFaceLiftedBy30Saturating) {
     QPalette palette = QApplication::palette();
     const QPalette saved = palette;
