@@ -6,10 +6,14 @@
 #include <QMimeData>
 #include <QStandardPaths>
 
+#include <functional>
+
 #include "collection/CategoriesView.h"
 #include "collection/CommandsView.h"
 #include "core/CommandIds.h"
 #include "core/OldFileConverter.h"
+#include "scan/DialogScan.h"
+#include "scan/ScanThread.h"
 #include "platform/qt/QtMessageBox.h"
 #include "tests/ui/UiFixture.h"
 
@@ -385,6 +389,83 @@ TEST_F(MainWindow, ConversionNeedsAnEmptyCatalogue) {
     EXPECT_EQ(Doc()->Discs().m_pSettings.size(), 3u);
     EXPECT_TRUE(Doc()->IsModified());
     SetOldFileConverter(std::move(previous));
+}
+
+// The document commands reach the pane that carries them out; the keys the same way.
+TEST_F(MainWindow, CommandsReachTheirHandlers) {
+    Start({StandardCatalogue()});
+    ClickItem(TreeItem({"2 Backup"}));
+    const std::string nameSearch = "Please, enter a name to search for.";
+    const std::string fileSearch = "Please, enter a file name to search for.";
+    const std::string deleteDisc = "Do you really want to delete CD 2 ?";
+    struct Case {
+        const char* what;
+        std::function<void()> trigger;
+        std::string message;
+    };
+    const auto menu = [this](int id) { return [this, id] { Frame()->MenuAction(id)->trigger(); }; };
+    const auto key = [this](Qt::Key k, Qt::KeyboardModifiers modifiers, int enter = 0, int del = 0) {
+        return [this, k, modifiers, enter, del] {
+            if (enter) Doc()->m_nEnterTarget = enter;
+            if (del) Doc()->m_nDeleteTarget = del;
+            PressKey(Tree(), k, modifiers);
+        };
+    };
+    const Case cases[] = {
+        {"menu CD Search", menu(cmd::kCdSearch), nameSearch},
+        {"Ctrl+Q", key(Qt::Key_Q, Qt::ControlModifier), nameSearch},
+        {"menu File Search", menu(cmd::kFileSearch), fileSearch},
+        {"Ctrl+Enter after the search box", key(Qt::Key_Return, Qt::ControlModifier, cmd::enter::kFileSearch), fileSearch},
+        {"menu Delete CD", menu(cmd::kDeleteCd), deleteDisc},
+        {"Delete after the tree", key(Qt::Key_Delete, {}, 0, cmd::del::kDisc), deleteDisc},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_messages.Clear();
+        if (c.message == deleteDisc) m_messages.Answer({MsgAnswer::No});
+        c.trigger();
+        EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{c.message}));
+    }
+    EXPECT_EQ(Doc()->Discs().size(), 3u);
+
+    // CD Info: the disc information dialog of the current disc.
+    QString dialogClass;
+    QTimer::singleShot(0, [&dialogClass] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialogClass = dialog->metaObject()->className();
+            dialog->close();
+        }
+    });
+    Frame()->MenuAction(cmd::kCdInfo)->trigger();
+    EXPECT_EQ(dialogClass, "CDialogCDInfo");
+
+    // CD Scan: the scan window opens.
+    Activate();
+    PressKey(Tree(), Qt::Key_Y, Qt::ControlModifier);
+    ASSERT_NE(Frame()->CommandsPane()->ScanThread(), nullptr);
+    CDialogScan* scan = Frame()->CommandsPane()->ScanThread()->ScanDialog();
+    ASSERT_NE(scan, nullptr);
+    EXPECT_TRUE(scan->isVisible());
+    scan->close();
+    QApplication::processEvents();
+}
+
+// Commands that need discs do nothing while the catalogue holds none.
+TEST_F(MainWindow, DiscCommandsWaitForDiscs) {
+    Start();
+    bool dialogShown = false;
+    QTimer::singleShot(0, [&dialogShown] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            dialogShown = true;
+            dialog->close();
+        }
+    });
+    for (int id : {cmd::kFindGaps, cmd::kDeleteCd, cmd::kCddb, cmd::kCdInfo, cmd::kCdSearch, cmd::kFileSearch})
+        Frame()->MenuAction(id)->trigger();
+    for (Qt::Key k : {Qt::Key_G, Qt::Key_D, Qt::Key_Q}) PressKey(Tree(), k, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_FALSE(dialogShown);
+    EXPECT_TRUE(m_messages.Messages().empty());
 }
 
 TEST_F(MainWindow, AboutDialogShowsItsCaption) {
