@@ -244,8 +244,9 @@ TEST_F(MainWindow, FailedSaveKeepsTheCatalogueModified) {
 }
 
 TEST_F(MainWindow, RecentFilesAreKeptAndOpenAgain) {
-    const QString a = WriteCatalogue("a.qvd", {MakeDisc("1", "A", {})});
-    const QString b = WriteCatalogue("b&c.qvd", {MakeDisc("2", "B", {})});
+    // The list keeps real paths: the temporary folder may sit behind a link.
+    const QString a = QFileInfo(WriteCatalogue("a.qvd", {MakeDisc("1", "A", {})})).canonicalFilePath();
+    const QString b = QFileInfo(WriteCatalogue("b&c.qvd", {MakeDisc("2", "B", {})})).canonicalFilePath();
     Start({a});
     ChooseFile(b);
     Frame()->MenuAction(cmd::kFileOpen)->trigger();
