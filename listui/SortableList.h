@@ -1,6 +1,7 @@
 #pragma once
 // A report list whose rows sort by a click on a column header, with the sort mark in
-// the header and a sort state per column ("column1" .. -> "true" / "false").
+// the header and a sort state per column ("column1" .. -> "true" / "false"). It starts
+// without columns: the owner creates them (setHeaderLabels) and sets the state.
 #include <QTreeWidget>
 
 #include <vector>
