@@ -117,8 +117,8 @@ bool CHostFolderSource::List(const std::vector<std::string>& path, std::vector<s
         if (S_ISDIR(st.st_mode)) {
             if (chainHolds(real)) continue;
             entries.push_back({name, true, 0});
-        } else if (S_ISREG(st.st_mode)) {
-            entries.push_back({name, false, static_cast<std::uint64_t>(st.st_size)});
+        } else {
+            entries.push_back({name, false, S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0});
         }
     }
     return true;

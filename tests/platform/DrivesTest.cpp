@@ -152,6 +152,7 @@ TEST(HostFolderSource, ListsFilesWithSizesAndFollowsOnlySafeLinks) {
     tree.Link("big.bin", "disc/same");
     tree.Link("missing", "disc/dangling");
     ASSERT_EQ(::mkfifo(tree.Path("disc/B/pipe").c_str(), 0644), 0);  // listed, never opened
+    tree.Link("pipe", "disc/B/toPipe");
     CHostFolderSource source(tree.Path("disc"));
 
     auto names = [&](const std::vector<std::string>& path) {
@@ -165,7 +166,7 @@ TEST(HostFolderSource, ListsFilesWithSizesAndFollowsOnlySafeLinks) {
     EXPECT_EQ(names({}), (Map{{"A", {true, 0}}, {"B", {true, 0}}, {"big.bin", {false, 5ull << 30}},
                               {"same", {false, 5ull << 30}}}));
     EXPECT_EQ(names({"A"}), (Map{{"a1", {false, 1}}, {"toB", {true, 0}}}));
-    EXPECT_EQ(names({"A", "toB"}), (Map{{"b1", {false, 2}}, {"pipe", {false, 0}}}));
+    EXPECT_EQ(names({"A", "toB"}), (Map{{"b1", {false, 2}}, {"pipe", {false, 0}}, {"toPipe", {false, 0}}}));
     std::vector<scan::FolderEntry> entries;
     EXPECT_FALSE(source.List({"nothing"}, entries));
 }
