@@ -22,7 +22,9 @@ bool CQV2App::InitInstance(const QStringList& arguments, bool show) {
     m_pDocument->SetMainWindow(m_pMainFrame.get());
     if (!m_pMainFrame->OnCreateClient()) return false;
     connect(m_pMainFrame.get(), &CMainFrame::command, this, &CQV2App::OnCommand);
-    connect(m_pMainFrame.get(), &CMainFrame::filesDropped, this, &CQV2App::OnFilesDropped);
+    // After the drop has ended: the question whether to save must not hold up the
+    // program the files were dragged from.
+    connect(m_pMainFrame.get(), &CMainFrame::filesDropped, this, &CQV2App::OnFilesDropped, Qt::QueuedConnection);
     connect(m_pDocument.get(), &CQV2Doc::titleChanged, this, &CQV2App::UpdateCaption);
     connect(m_pDocument.get(), &CQV2Doc::fileUsed, this, [this](const QString& path) {
         m_recentFiles.Add(path);

@@ -289,8 +289,23 @@ TEST_F(MainWindow, DroppingTwoFilesOpensTheFirst) {
     EXPECT_TRUE(enter.isAccepted());
     QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(Frame(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    // The catalogue opens once the drop has ended.
+    EXPECT_TRUE(TreeLines().empty());
+    QApplication::processEvents();
     EXPECT_EQ(TreeLines(), (std::vector<std::string>{"1 A"}));
     EXPECT_EQ(Doc()->GetPathName(), a);
+
+    // A modified catalogue: the question comes first; Cancel keeps it.
+    Doc()->SetModifiedFlag();
+    m_messages.Answer({MsgAnswer::Cancel});
+    data.setUrls({QUrl::fromLocalFile(b)});
+    QDropEvent again(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame(), &again);
+    QApplication::processEvents();
+    EXPECT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_EQ(Doc()->GetPathName(), a);
+    EXPECT_TRUE(Doc()->IsModified());
 }
 
 TEST_F(MainWindow, ClosingAModifiedCatalogueAsks) {
