@@ -299,8 +299,11 @@ TEST_F(MainWindow, DroppingTwoFilesOpensTheFirst) {
     // A modified catalogue: the question comes first; Cancel keeps it.
     Doc()->SetModifiedFlag();
     m_messages.Answer({MsgAnswer::Cancel});
-    data.setUrls({QUrl::fromLocalFile(b)});
-    QDropEvent again(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QMimeData second;
+    second.setUrls({QUrl::fromLocalFile(b)});
+    QDragEnterEvent enterAgain(QPoint(10, 10), Qt::CopyAction, &second, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(Frame(), &enterAgain);
+    QDropEvent again(QPointF(10, 10), Qt::CopyAction, &second, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(Frame(), &again);
     QApplication::processEvents();
     EXPECT_EQ(m_messages.Messages().size(), 1u);
