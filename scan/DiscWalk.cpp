@@ -16,9 +16,11 @@ void CDiscWalk::Reset() {
     m_dTotalBytes = 0;
     m_nProgress = 0;
     m_bAudio = false;
-    m_strFilesText.clear();
-    m_strSizeText.clear();
 }
+
+std::string CDiscWalk::FilesText() const { return m_nFileCount > 0 ? std::to_string(m_nFileCount) : std::string(); }
+
+std::string CDiscWalk::SizeText() const { return m_nFileCount > 0 ? FormatSize(m_dTotalBytes) : std::string(); }
 
 bool CDiscWalk::Run(IFolderSource& source, const std::string& driveRoot, const std::string& rootLabel) {
     Reset();
@@ -89,7 +91,6 @@ void CDiscWalk::WalkFiles(const std::vector<std::string>& path, const std::vecto
             if (!m_bContinue) break;
         }
         ++m_nFileCount;
-        m_strFilesText = std::to_string(m_nFileCount);
 
         std::string name = CatalogueName(entry.name);
         char size[24];
@@ -100,7 +101,6 @@ void CDiscWalk::WalkFiles(const std::vector<std::string>& path, const std::vecto
         record.m_strSize = std::string_view(size, static_cast<std::size_t>(end - size));
 
         m_dTotalBytes += static_cast<double>(entry.size);
-        m_strSizeText = FormatSize(m_dTotalBytes);
         m_nProgress = m_nProgress >= kProgressMax ? 1 : m_nProgress + 1;
         if (name.find(".cda") != std::string::npos) m_bAudio = true;
         m_strFileText = std::move(name);

@@ -64,8 +64,9 @@ public:
     // The shown values: "Folder :", "File :", "Files :", "CD Size :".
     const std::string& FolderText() const { return m_strFolderText; }
     const std::string& FileText() const { return m_strFileText; }
-    const std::string& FilesText() const { return m_strFilesText; }
-    const std::string& SizeText() const { return m_strSizeText; }
+    // Made when asked, not per file: empty until the first file is recorded.
+    std::string FilesText() const;
+    std::string SizeText() const;
     // Position of the progress bar: one step per file, starting again from empty
     // after each 100 files.
     int ProgressPosition() const { return m_nProgress; }
@@ -84,7 +85,7 @@ private:
     int m_nFileCount = 0;
     double m_dTotalBytes = 0;
     int m_nProgress = 0;
-    std::string m_strFolderText, m_strFileText, m_strFilesText, m_strSizeText;
+    std::string m_strFolderText, m_strFileText;
 };
 
 // The new disc record of a finished walk: its files in walk order, number, name, the
