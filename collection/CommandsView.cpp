@@ -19,7 +19,6 @@
 #include "core/QV2Doc.h"
 #include "core/ScreenText.h"
 #include "scan/IconButton.h"
-#include "scan/NewDiscNumber.h"
 #include "scan/ScanCommand.h"
 #include "scan/ScanIds.h"
 #include "scan/DialogScan.h"
@@ -495,7 +494,7 @@ void CCommandsView::OnButtonScan() {
     m_pScanThread = std::make_unique<CScanThread>();
     m_pScanThread->start();
     QThread::msleep(10);  // the idle thread gets going before its window opens
-    m_pScanThread->m_strProposedNumber = qv2::scan::NewDiscNumber(GetDocument()->Discs());
+    m_pScanThread->m_strProposedNumber = GetDocument()->Discs().ProposedNumber();
     m_pScanThread->m_pOwner = this;
     m_pScanThread->StartScan();
 }
@@ -508,7 +507,7 @@ void CCommandsView::OnScanFinished(QObject* scanWindow) {
     CDiscList& discs = doc.Discs();
     // The number was free when the scan started; the catalogue may have changed since.
     if (discs.HasDisc(disc->m_strNumber)) {
-        disc->m_strNumber = qv2::scan::NewDiscNumber(discs);
+        disc->m_strNumber = discs.ProposedNumber();
         disc->RewriteTreeLabel();
     }
     discs.Append(disc);

@@ -84,8 +84,12 @@ void CDiscList::SetDiscDetails(std::string_view number, const std::string& artis
 }
 
 std::string CDiscList::ProposedNumber() const {
-    if (m_discs.empty()) return "1";
-    return std::to_string(qv2::ParseInteger(m_discs.back()->m_strNumber) + 1);
+    long long value = m_discs.empty() ? 1 : qv2::ParseInteger(m_discs.back()->m_strNumber) + 1;
+    if (value < 1) value = 1;
+    // A list out of number order may hold that number already: never propose a taken one.
+    std::string number = std::to_string(value);
+    while (HasDisc(number)) number = std::to_string(++value);
+    return number;
 }
 
 std::size_t CDiscList::FileRecordCount() const {

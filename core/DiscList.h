@@ -54,7 +54,8 @@ public:
                         const std::string& notes);
     void EnsureSettings() { m_pSettings.EnsureDefaults(); }
 
-    // The number a newly scanned disc gets: the last disc's number plus 1, or 1.
+    // The number a newly scanned disc gets: the last disc's number plus 1 (at least
+    // 1), or the next one after it that no disc has.
     std::string ProposedNumber() const;
     std::size_t FileRecordCount() const;
 

@@ -13,7 +13,6 @@
 #include "platform/sys/HostFolderSource.h"
 #include "scan/CatalogueName.h"
 #include "scan/DiscWalk.h"
-#include "scan/NewDiscNumber.h"
 
 namespace qv2::cli {
 
@@ -117,7 +116,7 @@ int Add(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         catalogue->EnsureSettings();
     }
 
-    const std::string number = scan::NewDiscNumber(*catalogue);
+    const std::string number = catalogue->ProposedNumber();
     const std::string name = scan::CatalogueName(codec::ToCatalogue(options.name));
     scan::CDiscWalk walk;
     walk.Run(*source, driveRoot, number + " " + name);

@@ -106,6 +106,8 @@ TEST(DiscList, SetDiscDetails) {
 TEST(DiscList, ProposedNumber) {
     EXPECT_EQ(CDiscList().ProposedNumber(), "1");
     EXPECT_EQ(Catalogue({"3", "41"}).ProposedNumber(), "42");
+    EXPECT_EQ(Catalogue({"1", "5", "4"}).ProposedNumber(), "6");  // 5 is taken already
+    EXPECT_EQ(Catalogue({"-3"}).ProposedNumber(), "1");
 }
 
 TEST(Settings, DefaultsOnlyForAnEmptyMap) {
