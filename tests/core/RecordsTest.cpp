@@ -115,7 +115,14 @@ TEST(Dates, EnglishMonthTwoDigitDay) {
         EXPECT_EQ(qv2::FormatDate(tm), c.text);
     }
     std::setlocale(LC_ALL, "");  // the window program switches to the user's locale
-    EXPECT_NE(qv2::TodayText().find(' '), std::string::npos);
+    const std::time_t t = std::time(nullptr);
+    std::tm now{};
+    localtime_r(&t, &now);
+    const std::string today = qv2::TodayText();
+    if (std::time(nullptr) / 86400 == t / 86400) {  // not across midnight
+        EXPECT_EQ(today, qv2::FormatDate(now));
+    }
+    std::setlocale(LC_ALL, "C");
 }
 
 TEST(Numbers, ParseLikeTheProgramReadsThem) {
