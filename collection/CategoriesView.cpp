@@ -1,6 +1,6 @@
 #include "collection/CategoriesView.h"
 
-#include "core/QV2Doc.h"
+#include "shell/QV2Doc.h"
 #include "views/LeftView.h"
 
 CCategoriesView::CCategoriesView(CQV2Doc* document, QWidget* parent) : QWidget(parent), CView(document) {}

@@ -3,7 +3,7 @@
 // disc, and the current disc's notes.
 #include <QWidget>
 
-#include "core/View.h"
+#include "shell/View.h"
 
 class CCategoriesView : public QWidget, public CView {
     Q_OBJECT

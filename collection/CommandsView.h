@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/View.h"
+#include "shell/View.h"
 
 class CCompletionComboBox;
 class CScanThread;

@@ -15,9 +15,9 @@
 
 #include "core/Format.h"
 #include "core/Messages.h"
-#include "core/Pictures.h"
-#include "core/ScreenText.h"
-#include "scan/IconButton.h"
+#include "widgets/Pictures.h"
+#include "widgets/ScreenText.h"
+#include "widgets/IconButton.h"
 #include "scan/ScanCommand.h"
 #include "scan/ScanIds.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
-#include "core/ScreenText.h"
-#include "listui/SortKinds.h"
+#include "widgets/ScreenText.h"
+#include "widgets/SortKinds.h"
 #include "platform/qt/FileIcons.h"
 
 CFileRowsModel::CFileRowsModel(QObject* parent) : QAbstractTableModel(parent) {}

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/View.h"
+#include "shell/View.h"
 
 class CQVDisc;
 class CQVFileData;

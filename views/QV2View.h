@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "core/View.h"
-#include "listui/SortKinds.h"
+#include "shell/View.h"
+#include "widgets/SortKinds.h"
 #include "platform/qt/FileIcons.h"
 #include "platform/sys/Drives.h"
 

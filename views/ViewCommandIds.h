@@ -10,6 +10,6 @@ inline constexpr int kTreeCdInfo = 32773;
 inline constexpr int kFileListCategories = 32780;
 inline constexpr int kFileListOpen = 32781;
 inline constexpr int kFileListCdInfo = 32782;
-// 32819 "Rename Audio File" is also the F2 accelerator (core/CommandIds.h).
+// 32819 "Rename Audio File" is also the F2 accelerator (shell/CommandIds.h).
 
 }  // namespace qv2::cmd

@@ -1,7 +1,7 @@
 // The window program: a catalogue named on the command line, or an empty one.
 #include <QApplication>
 
-#include "core/QV2App.h"
+#include "shell/QV2App.h"
 #include "platform/qt/QtMessageBox.h"
 
 int main(int argc, char* argv[]) {

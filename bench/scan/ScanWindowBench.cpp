@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "scan/DialogScan.h"
-#include "scan/IconButton.h"
+#include "widgets/IconButton.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

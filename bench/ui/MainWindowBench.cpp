@@ -20,9 +20,9 @@
 
 #include "SyntheticCatalogue.h"
 #include "core/CatalogueFile.h"
-#include "core/MainFrame.h"
-#include "core/QV2App.h"
-#include "core/QV2Doc.h"
+#include "shell/MainFrame.h"
+#include "shell/QV2App.h"
+#include "shell/QV2Doc.h"
 #include "views/FileRowsModel.h"
 #include "views/LeftView.h"
 #include "views/QV2View.h"

@@ -10,9 +10,9 @@
 
 #include "collection/CommandsView.h"
 #include "collection/CompletionComboBox.h"
-#include "core/CommandIds.h"
+#include "shell/CommandIds.h"
 #include "scan/DialogScan.h"
-#include "scan/IconButton.h"
+#include "widgets/IconButton.h"
 #include "scan/ScanThread.h"
 #include "tests/support/TempTree.h"
 #include "tests/ui/UiFixture.h"

@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "scan/DialogScan.h"
-#include "scan/IconButton.h"
+#include "widgets/IconButton.h"
 #include "scan/ScanCommand.h"
 #include "scan/ScanIds.h"
 #include "tests/support/MessageRecorder.h"

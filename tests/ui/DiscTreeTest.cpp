@@ -3,7 +3,7 @@
 #include <QMenu>
 
 #include "collection/CommandsView.h"
-#include "core/CommandIds.h"
+#include "shell/CommandIds.h"
 #include "tests/ui/UiFixture.h"
 
 namespace qv2::test {

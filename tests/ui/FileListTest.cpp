@@ -1,7 +1,7 @@
 // The file list: rows, opening a file from its CD, audio track renaming, sorting.
 #include <QMenu>
 
-#include "core/CommandIds.h"
+#include "shell/CommandIds.h"
 #include "tests/ui/UiFixture.h"
 
 namespace qv2::test {

@@ -10,8 +10,8 @@
 
 #include "collection/CategoriesView.h"
 #include "collection/CommandsView.h"
-#include "core/CommandIds.h"
-#include "core/OldFileConverter.h"
+#include "shell/CommandIds.h"
+#include "shell/OldFileConverter.h"
 #include "scan/DialogScan.h"
 #include "scan/ScanThread.h"
 #include "platform/qt/QtMessageBox.h"

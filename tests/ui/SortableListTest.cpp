@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QTest>
 
-#include "listui/SortableList.h"
+#include "widgets/SortableList.h"
 
 namespace {
 

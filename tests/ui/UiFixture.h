@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "core/CatalogueFile.h"
-#include "core/MainFrame.h"
-#include "core/QV2App.h"
-#include "core/QV2Doc.h"
-#include "listui/SortHeader.h"
+#include "shell/MainFrame.h"
+#include "shell/QV2App.h"
+#include "shell/QV2Doc.h"
+#include "widgets/SortHeader.h"
 #include "platform/qt/FileDialogs.h"
 #include "tests/support/DesktopRecorder.h"
 #include "tests/support/MessageRecorder.h"

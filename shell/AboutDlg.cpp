@@ -1,11 +1,11 @@
-#include "core/AboutDlg.h"
+#include "shell/AboutDlg.h"
 
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 
-#include "core/Pictures.h"
-#include "core/ProductInfo.h"
+#include "widgets/Pictures.h"
+#include "shell/ProductInfo.h"
 
 namespace {
 constexpr int kWidth = 380;

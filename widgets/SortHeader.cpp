@@ -1,4 +1,4 @@
-#include "listui/SortHeader.h"
+#include "widgets/SortHeader.h"
 
 #include <QMouseEvent>
 #include <QPainter>

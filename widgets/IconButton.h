@@ -26,8 +26,8 @@ private:
 // (saturating at 255), the colour of the forms' icon buttons.
 QColor LightButtonFace();
 
-// An icon for a resource number of the forms' buttons: from the desktop's icon theme,
-// else from the widget style.
+// The icon of a resource number of the forms' buttons (the one picture table of
+// widgets/Pictures.h).
 QIcon FormIcon(int resourceId);
 
 }  // namespace qv2

@@ -1,11 +1,11 @@
-#include "listui/ColumnSorter.h"
+#include "widgets/ColumnSorter.h"
 
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <string>
 
-#include "listui/SortKinds.h"
+#include "widgets/SortKinds.h"
 
 CColumnSorter::CColumnSorter(QTreeWidget* list, int column) : m_list(list), m_column(column) {}
 

@@ -1,4 +1,4 @@
-#include "listui/SortKinds.h"
+#include "widgets/SortKinds.h"
 
 #include <cstdlib>
 #include <limits>

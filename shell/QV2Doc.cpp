@@ -1,4 +1,4 @@
-#include "core/QV2Doc.h"
+#include "shell/QV2Doc.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -7,12 +7,12 @@
 #include <exception>
 
 #include "collection/CategoriesView.h"
-#include "core/CommandIds.h"
-#include "core/HelpDocument.h"
+#include "shell/CommandIds.h"
+#include "shell/HelpDocument.h"
 #include "core/Messages.h"
-#include "core/OldFileConverter.h"
-#include "core/ProductInfo.h"
-#include "core/View.h"
+#include "shell/OldFileConverter.h"
+#include "shell/ProductInfo.h"
+#include "shell/View.h"
 #include "platform/qt/Desktop.h"
 #include "platform/qt/FileDialogs.h"
 #include "platform/qt/ProfileStore.h"

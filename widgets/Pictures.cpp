@@ -1,8 +1,12 @@
-#include "core/Pictures.h"
+#include "widgets/Pictures.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+
+#include <optional>
 
 #include "platform/qt/FileIcons.h"
 
@@ -13,38 +17,67 @@ namespace {
 enum class Glyph { Disc, Folder, OpenFolder, Document, Page, Disk, Search, Gear, Arrow, BackArrow,
                    Check, Cross, Question, Info, Grid, List, Globe, Network, Gaps, Convert };
 
+// Where a picture comes from when the desktop's icon theme lacks it: a glyph the
+// program paints, or an icon of the widget style.
 struct PictureSpec {
     const char* themeName;
     Glyph glyph;
     QColor colour;
+    std::optional<QStyle::StandardPixmap> styleIcon;
 };
 
+PictureSpec Painted(const char* theme, Glyph glyph, QColor colour) { return {theme, glyph, colour, std::nullopt}; }
+PictureSpec Styled(const char* theme, QStyle::StandardPixmap icon) { return {theme, Glyph::Disc, {}, icon}; }
+
+// Every picture of the program by resource number: the menu, the tree, the forms'
+// buttons.
 const QHash<int, PictureSpec>& Specs() {
     static const QHash<int, PictureSpec> specs = {
-        {kDiscIcon, {"media-optical", Glyph::Disc, QColor(120, 140, 200)}},
-        {kFolderIcon, {"folder", Glyph::Folder, QColor(230, 190, 80)}},
-        {kOpenFolderIcon, {"folder-open", Glyph::OpenFolder, QColor(230, 190, 80)}},
-        {253, {"help-about", Glyph::Info, QColor(40, 110, 200)}},
-        {254, {"help-browser", Glyph::Question, QColor(40, 150, 60)}},
-        {267, {"document-save", Glyph::Disk, QColor(60, 90, 170)}},
-        {268, {"document-open", Glyph::OpenFolder, QColor(230, 190, 80)}},
-        {272, {"document-new", Glyph::Page, QColor(250, 250, 250)}},
-        {280, {"network-server", Glyph::Network, QColor(90, 90, 90)}},
-        {288, {"dialog-information", Glyph::Info, QColor(0, 150, 140)}},
-        {274, {"emblem-unreadable", Glyph::Cross, QColor(200, 40, 40)}},
-        {275, {"system-search", Glyph::Search, QColor(120, 140, 200)}},
-        {286, {"view-list-icons", Glyph::Grid, QColor(80, 120, 180)}},
-        {287, {"view-list-details", Glyph::List, QColor(80, 120, 180)}},
-        {301, {"document-import", Glyph::Convert, QColor(150, 90, 170)}},
-        {266, {"preferences-system", Glyph::Gear, QColor(110, 110, 120)}},
-        {302, {"help-faq", Glyph::Globe, QColor(0, 160, 220)}},
-        {273, {"emblem-default", Glyph::Check, QColor(40, 160, 60)}},
-        {277, {"go-previous", Glyph::BackArrow, QColor(40, 160, 60)}},
-        {278, {"go-next", Glyph::Arrow, QColor(220, 120, 30)}},
-        {282, {"media-optical", Glyph::Disc, QColor(220, 120, 30)}},
-        {283, {"edit-find-replace", Glyph::Gaps, QColor(120, 120, 200)}},
-        {285, {"edit-delete", Glyph::Cross, QColor(200, 40, 40)}},
-        {276, {"edit-find", Glyph::Search, QColor(230, 190, 80)}},
+        // Tree icons.
+        {kDiscIcon, Painted("media-optical", Glyph::Disc, QColor(120, 140, 200))},
+        {kFolderIcon, Painted("folder", Glyph::Folder, QColor(230, 190, 80))},
+        {kOpenFolderIcon, Painted("folder-open", Glyph::OpenFolder, QColor(230, 190, 80))},
+        // Menu pictures.
+        {253, Painted("help-about", Glyph::Info, QColor(40, 110, 200))},
+        {254, Painted("help-browser", Glyph::Question, QColor(40, 150, 60))},
+        {267, Painted("document-save", Glyph::Disk, QColor(60, 90, 170))},
+        {268, Painted("document-open", Glyph::OpenFolder, QColor(230, 190, 80))},
+        {272, Painted("document-new", Glyph::Page, QColor(250, 250, 250))},
+        {280, Painted("network-server", Glyph::Network, QColor(90, 90, 90))},
+        {288, Painted("dialog-information", Glyph::Info, QColor(0, 150, 140))},
+        {274, Painted("emblem-unreadable", Glyph::Cross, QColor(200, 40, 40))},
+        {275, Painted("system-search", Glyph::Search, QColor(120, 140, 200))},
+        {286, Painted("view-list-icons", Glyph::Grid, QColor(80, 120, 180))},
+        {287, Painted("view-list-details", Glyph::List, QColor(80, 120, 180))},
+        {301, Painted("document-import", Glyph::Convert, QColor(150, 90, 170))},
+        {266, Painted("preferences-system", Glyph::Gear, QColor(110, 110, 120))},
+        {302, Painted("help-faq", Glyph::Globe, QColor(0, 160, 220))},
+        {273, Painted("emblem-default", Glyph::Check, QColor(40, 160, 60))},
+        {277, Painted("go-previous", Glyph::BackArrow, QColor(40, 160, 60))},
+        {278, Painted("go-next", Glyph::Arrow, QColor(220, 120, 30))},
+        {282, Painted("media-optical", Glyph::Disc, QColor(220, 120, 30))},
+        {283, Painted("edit-find-replace", Glyph::Gaps, QColor(120, 120, 200))},
+        {285, Painted("edit-delete", Glyph::Cross, QColor(200, 40, 40))},
+        {276, Painted("edit-find", Glyph::Search, QColor(230, 190, 80))},
+        // Icons of the forms' buttons.
+        {203, Styled("media-playback-start", QStyle::SP_MediaPlay)},            // start scan
+        {209, Styled("document-save", QStyle::SP_DialogSaveButton)},            // save disc
+        {239, Styled("process-stop", QStyle::SP_BrowserStop)},                  // abort scan
+        {241, Styled("drive-optical", QStyle::SP_DriveCDIcon)},                 // a CD-ROM drive
+        {205, Styled("media-optical", QStyle::SP_DriveCDIcon)},                 // scan a CD
+        {206, Styled("edit-find-replace", QStyle::SP_FileDialogContentsView)},  // gaps
+        {207, Styled("edit-delete", QStyle::SP_TrashIcon)},                     // delete
+        {208, Styled("network-server", QStyle::SP_DriveNetIcon)},               // CDDB
+        {210, Styled("view-refresh", QStyle::SP_BrowserReload)},                // change number
+        {211, Styled("go-jump", QStyle::SP_ArrowRight)},                        // show CD
+        {212, Styled("system-search", QStyle::SP_FileDialogDetailedView)},      // disc search
+        {213, Styled("edit-find", QStyle::SP_FileDialogInfoView)},              // file search
+        {214, Styled("go-next", QStyle::SP_ArrowForward)},                      // lend
+        {215, Styled("go-previous", QStyle::SP_ArrowBack)},                     // get back
+        {216, Styled("emblem-default", QStyle::SP_DialogApplyButton)},          // available
+        {217, Styled("emblem-unreadable", QStyle::SP_DialogCancelButton)},      // lent
+        {218, Styled("document-save", QStyle::SP_DialogSaveButton)},            // save artist
+        {219, Styled("media-optical", QStyle::SP_DriveCDIcon)},                 // panel frame
     };
     return specs;
 }
@@ -221,7 +254,9 @@ QIcon Picture(int resourceId) {
     if (spec != Specs().constEnd()) {
         platform::EnsureIconTheme();
         icon = QIcon::fromTheme(QString::fromLatin1(spec->themeName));
-        if (icon.isNull()) icon = PaintedIcon(spec->glyph, spec->colour);
+        if (icon.isNull())
+            icon = spec->styleIcon ? QApplication::style()->standardIcon(*spec->styleIcon)
+                                   : PaintedIcon(spec->glyph, spec->colour);
     }
     cache.insert(resourceId, icon);
     return icon;

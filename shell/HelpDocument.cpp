@@ -1,11 +1,11 @@
-#include "core/HelpDocument.h"
+#include "shell/HelpDocument.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include "core/ProductInfo.h"
+#include "shell/ProductInfo.h"
 
 namespace qv2 {
 

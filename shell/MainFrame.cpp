@@ -1,4 +1,4 @@
-#include "core/MainFrame.h"
+#include "shell/MainFrame.h"
 
 #include <QCloseEvent>
 
@@ -11,9 +11,9 @@
 
 #include "collection/CategoriesView.h"
 #include "collection/CommandsView.h"
-#include "core/CommandIds.h"
-#include "core/Pictures.h"
-#include "core/QV2Doc.h"
+#include "shell/CommandIds.h"
+#include "widgets/Pictures.h"
+#include "shell/QV2Doc.h"
 #include "views/LeftView.h"
 #include "views/QV2View.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "listui/SortKinds.h"
+#include "widgets/SortKinds.h"
 
 using namespace qv2::listui;
 

@@ -1,10 +1,10 @@
-#include "core/QV2App.h"
+#include "shell/QV2App.h"
 
-#include "core/AboutDlg.h"
-#include "core/CommandIds.h"
-#include "core/MainFrame.h"
-#include "core/ProductInfo.h"
-#include "core/QV2Doc.h"
+#include "shell/AboutDlg.h"
+#include "shell/CommandIds.h"
+#include "shell/MainFrame.h"
+#include "shell/ProductInfo.h"
+#include "shell/QV2Doc.h"
 #include "platform/qt/FileDialogs.h"
 
 CQV2App::CQV2App() = default;

@@ -1,6 +1,6 @@
-#include "listui/SortableList.h"
+#include "widgets/SortableList.h"
 
-#include "listui/ColumnSorter.h"
+#include "widgets/ColumnSorter.h"
 
 CSortableList::CSortableList(QWidget* parent) : QTreeWidget(parent), m_header(new CSortHeader(this)) {
     setHeader(m_header);

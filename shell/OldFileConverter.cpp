@@ -1,4 +1,4 @@
-#include "core/OldFileConverter.h"
+#include "shell/OldFileConverter.h"
 
 #include <utility>
 

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "listui/SortHeader.h"
-#include "listui/SortKinds.h"
+#include "widgets/SortHeader.h"
+#include "widgets/SortKinds.h"
 
 class CSortableList : public QTreeWidget {
     Q_OBJECT
