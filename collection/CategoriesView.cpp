@@ -1,13 +1,13 @@
 #include "collection/CategoriesView.h"
 
+#include "shell/Panes.h"
 #include "shell/QV2Doc.h"
-#include "views/LeftView.h"
 
 CCategoriesView::CCategoriesView(CQV2Doc* document, QWidget* parent) : QWidget(parent), CView(document) {}
 
 void CCategoriesView::OnInitialUpdate() {
     // The last pane to rebuild makes the first disc of the tree current.
-    if (auto* tree = GetDocument()->FindView<CLeftView>()) tree->SelectFirstVisible();
+    if (auto* tree = GetDocument()->DiscTree()) tree->SelectFirstVisible();
 }
 
 void CCategoriesView::ShowCurrentDiscCategories() { FillAttachedList(); }

@@ -3,9 +3,10 @@
 // disc, and the current disc's notes.
 #include <QWidget>
 
+#include "shell/Panes.h"
 #include "shell/View.h"
 
-class CCategoriesView : public QWidget, public CView {
+class CCategoriesView : public QWidget, public CView, public qv2::ICategoriesPanel {
     Q_OBJECT
 public:
     explicit CCategoriesView(CQV2Doc* document, QWidget* parent = nullptr);
@@ -13,13 +14,13 @@ public:
     void OnInitialUpdate() override;
     QWidget* Widget() override { return this; }
 
-    void ShowCurrentDiscCategories();
-    void FillAttachedList();
+    void ShowCurrentDiscCategories() override;
+    void FillAttachedList() override;
 
-    void OnButtonNewCategory();
-    void OnButtonSaveNotes();
-    void OnDeleteCategory();
-    void OnRemoveFromCD();
+    void OnButtonNewCategory() override;
+    void OnButtonSaveNotes() override;
+    void OnDeleteCategory() override;
+    void OnRemoveFromCD() override;
     void OnAttachToCD();
     void OnAttachToFile();
     void OnRenameCategory();

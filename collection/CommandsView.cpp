@@ -10,20 +10,19 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "collection/CategoriesView.h"
 #include "collection/CommandsRules.h"
 #include "collection/CompletionComboBox.h"
-#include "shell/CommandIds.h"
 #include "core/Format.h"
 #include "core/Messages.h"
-#include "shell/QV2Doc.h"
-#include "widgets/ScreenText.h"
-#include "widgets/IconButton.h"
+#include "scan/DialogScan.h"
 #include "scan/ScanCommand.h"
 #include "scan/ScanIds.h"
-#include "scan/DialogScan.h"
 #include "scan/ScanThread.h"
-#include "views/LeftView.h"
+#include "shell/CommandIds.h"
+#include "shell/Panes.h"
+#include "shell/QV2Doc.h"
+#include "widgets/IconButton.h"
+#include "widgets/ScreenText.h"
 
 namespace {
 
@@ -390,7 +389,7 @@ void CCommandsView::OnButtonChangeNumber() {
         qv2::ShowMessage(kTypeValidNumber);
         return;
     }
-    if (auto* tree = GetDocument()->FindView<CLeftView>()) tree->ApplyDiscLabel(m_strNumber, m_strName);
+    if (auto* tree = GetDocument()->DiscTree()) tree->ApplyDiscLabel(m_strNumber, m_strName);
 }
 
 void CCommandsView::OnButtonShowCD() {
@@ -401,9 +400,7 @@ void CCommandsView::OnButtonShowCD() {
         qv2::ShowMessage(kNoSuchDisc);
         return;
     }
-    if (auto* tree = GetDocument()->FindView<CLeftView>()) {
-        if (QTreeWidgetItem* item = tree->FindDiscItem(number)) tree->setCurrentItem(item);
-    }
+    if (auto* tree = GetDocument()->DiscTree()) tree->SelectDiscItem(number);
 }
 
 void CCommandsView::Search(const char* kind, const char* emptyMessage) {
@@ -512,11 +509,11 @@ void CCommandsView::OnScanFinished(QObject* scanWindow) {
     }
     discs.Append(disc);
     doc.SetCurrentDisc(*disc);
-    if (auto* tree = doc.FindView<CLeftView>()) {
+    if (auto* tree = doc.DiscTree()) {
         tree->InsertDiscTree(disc->m_strTree);
-        if (QTreeWidgetItem* item = tree->FindDiscItem(disc->m_strNumber)) tree->setCurrentItem(item);
+        tree->SelectDiscItem(disc->m_strNumber);
     }
-    if (auto* categories = doc.FindView<CCategoriesView>()) categories->ShowCurrentDiscCategories();
+    if (auto* categories = doc.CategoriesPanel()) categories->ShowCurrentDiscCategories();
     ShowCurrentDisc();
     if (m_pScanThread->HasAudio()) OfferCddbLookup(m_pScanThread->GetDrive());
     doc.SetModifiedFlag();
@@ -537,7 +534,7 @@ void CCommandsView::EndScan() {
 
 void CCommandsView::OnButtonDelete() {
     if (CatalogueEmpty()) return;
-    if (auto* tree = GetDocument()->FindView<CLeftView>()) tree->DeleteSelectedDisc();
+    if (auto* tree = GetDocument()->DiscTree()) tree->DeleteSelectedDisc();
 }
 
 // Filled by the gaps, CDDB and lending windows.

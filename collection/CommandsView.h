@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/Panes.h"
 #include "shell/View.h"
 
 class CCompletionComboBox;
@@ -21,7 +22,7 @@ namespace qv2 {
 class CIconButton;
 }
 
-class CCommandsView : public QWidget, public CView {
+class CCommandsView : public QWidget, public CView, public qv2::ICommandsPanel {
     Q_OBJECT
 public:
     explicit CCommandsView(CQV2Doc* document, QWidget* parent = nullptr);
@@ -31,21 +32,21 @@ public:
     QWidget* Widget() override { return this; }
 
     // Shows the label fields of the current disc and the catalogue statistics.
-    void ShowCurrentDisc();
+    void ShowCurrentDisc() override;
 
-    void OnButtonScan();
-    void OnButtonGaps();
-    void OnButtonDelete();
-    void StartCddbLookup();
-    void OnButtonChangeNumber();
-    void OnButtonShowCD();
-    void OnButtonNameSearch();
-    void OnButtonFileSearch();
-    void OnButtonLend();
-    void OnButtonGetBack();
-    void OnButtonAvailable();
-    void OnButtonNotAvailable();
-    void OnButtonSaveArtist();
+    void OnButtonScan() override;
+    void OnButtonGaps() override;
+    void OnButtonDelete() override;
+    void StartCddbLookup() override;
+    void OnButtonChangeNumber() override;
+    void OnButtonShowCD() override;
+    void OnButtonNameSearch() override;
+    void OnButtonFileSearch() override;
+    void OnButtonLend() override;
+    void OnButtonGetBack() override;
+    void OnButtonAvailable() override;
+    void OnButtonNotAvailable() override;
+    void OnButtonSaveArtist() override;
 
     // Edit changes of the fields.
     void OnChangeEditNumber();
@@ -65,7 +66,7 @@ public:
     // Opens a search window for the request (pattern, "names" or "files", "all" or
     // "byCat"). The panel keeps a copy of every request and, for "byCat", of the
     // selected categories, for the whole life of the windows.
-    void OpenSearch(const std::vector<std::string>& request);
+    void OpenSearch(const std::vector<std::string>& request) override;
     const std::vector<std::string>& LoadRequest(std::size_t position) const { return m_requests.at(position); }
     std::size_t RequestCount() const { return m_requests.size(); }
     const std::vector<std::string>& SearchRequest() const { return m_searchRequest; }

@@ -15,11 +15,11 @@
 
 #include "core/Format.h"
 #include "core/Messages.h"
-#include "widgets/Pictures.h"
-#include "widgets/ScreenText.h"
-#include "widgets/IconButton.h"
 #include "scan/ScanCommand.h"
 #include "scan/ScanIds.h"
+#include "widgets/IconButton.h"
+#include "widgets/Pictures.h"
+#include "widgets/ScreenText.h"
 
 namespace {
 

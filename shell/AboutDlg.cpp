@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include "widgets/Pictures.h"
 #include "shell/ProductInfo.h"
+#include "widgets/Pictures.h"
 
 namespace {
 constexpr int kWidth = 380;

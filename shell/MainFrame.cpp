@@ -12,10 +12,10 @@
 #include "collection/CategoriesView.h"
 #include "collection/CommandsView.h"
 #include "shell/CommandIds.h"
-#include "widgets/Pictures.h"
 #include "shell/QV2Doc.h"
 #include "views/LeftView.h"
 #include "views/QV2View.h"
+#include "widgets/Pictures.h"
 
 namespace {
 constexpr int kPaneWidths[] = {255, 200, 320, 165};

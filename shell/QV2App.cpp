@@ -1,11 +1,11 @@
 #include "shell/QV2App.h"
 
+#include "platform/qt/FileDialogs.h"
 #include "shell/AboutDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/MainFrame.h"
 #include "shell/ProductInfo.h"
 #include "shell/QV2Doc.h"
-#include "platform/qt/FileDialogs.h"
 
 CQV2App::CQV2App() = default;
 

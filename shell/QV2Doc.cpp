@@ -6,18 +6,16 @@
 
 #include <exception>
 
-#include "collection/CategoriesView.h"
-#include "shell/CommandIds.h"
-#include "shell/HelpDocument.h"
 #include "core/Messages.h"
-#include "shell/OldFileConverter.h"
-#include "shell/ProductInfo.h"
-#include "shell/View.h"
 #include "platform/qt/Desktop.h"
 #include "platform/qt/FileDialogs.h"
 #include "platform/qt/ProfileStore.h"
-#include "views/LeftView.h"
-#include "views/QV2View.h"
+#include "shell/CommandIds.h"
+#include "shell/HelpDocument.h"
+#include "shell/OldFileConverter.h"
+#include "shell/Panes.h"
+#include "shell/ProductInfo.h"
+#include "shell/View.h"
 
 namespace {
 const char* const kSaveFirstMessage = "Please, save your data first\n and use this function only with empty documents.";
@@ -32,6 +30,15 @@ CView* CQV2Doc::FindView(std::string_view className) const {
     for (CView* view : m_views)
         if (std::string_view(view->Widget()->metaObject()->className()) == className) return view;
     return nullptr;
+}
+
+qv2::IDiscTree* CQV2Doc::DiscTree() const { return dynamic_cast<qv2::IDiscTree*>(FindView("CLeftView")); }
+qv2::IFileList* CQV2Doc::FileList() const { return dynamic_cast<qv2::IFileList*>(FindView("CQV2View")); }
+qv2::ICommandsPanel* CQV2Doc::CommandsPanel() const {
+    return dynamic_cast<qv2::ICommandsPanel*>(FindView("CCommandsView"));
+}
+qv2::ICategoriesPanel* CQV2Doc::CategoriesPanel() const {
+    return dynamic_cast<qv2::ICategoriesPanel*>(FindView("CCategoriesView"));
 }
 
 void CQV2Doc::InitialUpdateAllViews() {
@@ -141,7 +148,7 @@ bool CQV2Doc::OnCommand(int id) {
         case cmd::kTipsAndTricks: OnTipsAndTricks(); break;
         case cmd::kChat: OnChat(); break;
         case cmd::kRenameAudioFile:
-            if (auto* files = FindView<CQV2View>()) files->OnRenameAudioFile();
+            if (auto* files = FileList()) files->OnRenameAudioFile();
             break;
         default: return false;
     }
@@ -161,81 +168,78 @@ void CQV2Doc::OnConvertOldFiles() {
     // The converter's discs arrive last first.
     for (std::size_t i = converted->size(); i-- > 0;) Discs().Append(converted->At(i));
     for (const std::string& category : converted->m_pCategories) Discs().m_pCategories.push_back(category);
-    if (auto* tree = FindView<CLeftView>()) tree->OnInitialUpdate();
-    if (auto* categories = FindView<CCategoriesView>()) categories->OnInitialUpdate();
+    if (CView* tree = FindView("CLeftView")) tree->OnInitialUpdate();
+    if (CView* categories = FindView("CCategoriesView")) categories->OnInitialUpdate();
     SetModifiedFlag();
 }
 
-namespace {
-CLeftView* Tree(const CQV2Doc* doc) { return doc->FindView<CLeftView>(); }
-}  // namespace
-
 void CQV2Doc::OnCdScan() {
-    if (auto* tree = Tree(this)) tree->OnCdScan();
+    if (auto* commands = CommandsPanel()) commands->OnButtonScan();
 }
 void CQV2Doc::OnFindGaps() {
     if (Discs().empty()) return;
-    if (auto* tree = Tree(this)) tree->OnFindGaps();
+    if (auto* commands = CommandsPanel()) commands->OnButtonGaps();
 }
 void CQV2Doc::OnDeleteCd() {
     if (Discs().empty()) return;
-    if (auto* tree = Tree(this)) tree->OnDeleteCd();
+    if (auto* commands = CommandsPanel()) commands->OnButtonDelete();
 }
 void CQV2Doc::OnCddb() {
     if (Discs().empty()) return;
-    if (auto* tree = Tree(this)) tree->OnCddb();
+    if (auto* commands = CommandsPanel()) commands->StartCddbLookup();
 }
 void CQV2Doc::OnCdInfo() {
     if (Discs().empty()) return;
-    if (auto* tree = Tree(this)) tree->OnCdInfo();
+    if (auto* tree = DiscTree()) tree->OnCdInfo();
 }
 void CQV2Doc::OnLend() {
-    if (auto* tree = Tree(this)) tree->OnLend();
+    if (auto* commands = CommandsPanel()) commands->OnButtonLend();
 }
 void CQV2Doc::OnGetBack() {
-    if (auto* tree = Tree(this)) tree->OnGetBack();
+    if (auto* commands = CommandsPanel()) commands->OnButtonGetBack();
 }
 void CQV2Doc::OnShowAvailable() {
-    if (auto* tree = Tree(this)) tree->OnShowAvailable();
+    if (auto* commands = CommandsPanel()) commands->OnButtonAvailable();
 }
 void CQV2Doc::OnShowNotAvailable() {
-    if (auto* tree = Tree(this)) tree->OnShowNotAvailable();
+    if (auto* commands = CommandsPanel()) commands->OnButtonNotAvailable();
 }
 void CQV2Doc::OnCdSearch() {
-    if (auto* tree = Tree(this)) tree->OnCdSearch();
+    if (auto* commands = CommandsPanel()) commands->OnButtonNameSearch();
 }
 void CQV2Doc::OnFileSearch() {
-    if (auto* tree = Tree(this)) tree->OnFileSearch();
+    if (auto* commands = CommandsPanel()) commands->OnButtonFileSearch();
 }
 
 void CQV2Doc::OnEnterKey() {
     namespace enter = qv2::cmd::enter;
     const int target = m_nEnterTarget;
-    CLeftView* tree = Tree(this);
+    qv2::ICommandsPanel* commands = CommandsPanel();
+    qv2::ICategoriesPanel* categories = CategoriesPanel();
     switch (target) {
         case enter::kChangeNumber:
-            if (tree) tree->OnChangeNumber();
+            if (commands) commands->OnButtonChangeNumber();
             break;
         case enter::kOpenFile:
-            if (auto* files = FindView<CQV2View>()) files->OpenSelectedFile();
+            if (auto* files = FileList()) files->OpenSelectedFile();
             break;
         case enter::kShowCd:
-            if (tree) tree->OnShowCd();
+            if (commands) commands->OnButtonShowCD();
             break;
         case enter::kFileSearch:
-            if (tree) tree->OnFileSearch();
+            if (commands) commands->OnButtonFileSearch();
             break;
         case enter::kLend:
-            if (tree) tree->OnLend();
+            if (commands) commands->OnButtonLend();
             break;
         case enter::kSaveArtist:
-            if (tree) tree->OnSaveArtist();
+            if (commands) commands->OnButtonSaveArtist();
             break;
         case enter::kNewCategory:
-            if (auto* categories = FindView<CCategoriesView>()) categories->OnButtonNewCategory();
+            if (categories) categories->OnButtonNewCategory();
             break;
         case enter::kSaveNotes:
-            if (auto* categories = FindView<CCategoriesView>()) categories->OnButtonSaveNotes();
+            if (categories) categories->OnButtonSaveNotes();
             break;
         default: break;
     }
@@ -248,10 +252,10 @@ void CQV2Doc::OnDeleteKey() {
     switch (m_nDeleteTarget) {
         case del::kDisc: OnDeleteCd(); break;
         case del::kCategory:
-            if (auto* categories = FindView<CCategoriesView>()) categories->OnDeleteCategory();
+            if (auto* categories = CategoriesPanel()) categories->OnDeleteCategory();
             break;
         case del::kAttachedCategory:
-            if (auto* categories = FindView<CCategoriesView>()) categories->OnRemoveFromCD();
+            if (auto* categories = CategoriesPanel()) categories->OnRemoveFromCD();
             break;
         default: return;  // any other value is kept
     }
@@ -259,14 +263,14 @@ void CQV2Doc::OnDeleteKey() {
 }
 
 void CQV2Doc::OnLargeIcons() {
-    if (auto* files = FindView<CQV2View>())
+    if (auto* files = FileList())
         files->OnLargeIcons();
     else
         m_bLargeIcons = 1;
 }
 
 void CQV2Doc::OnSmallIcons() {
-    if (auto* files = FindView<CQV2View>())
+    if (auto* files = FileList())
         files->OnSmallIcons();
     else
         m_bLargeIcons = 0;
@@ -290,5 +294,5 @@ void CQV2Doc::OnTipsAndTricks() {
 }
 
 void CQV2Doc::OnChat() {
-    if (auto* tree = Tree(this)) tree->OnChat();
+    if (auto* tree = DiscTree()) tree->OnChat();
 }

@@ -12,6 +12,13 @@
 class CView;
 class QWidget;
 
+namespace qv2 {
+class IDiscTree;
+class IFileList;
+class ICommandsPanel;
+class ICategoriesPanel;
+}  // namespace qv2
+
 class CQV2Doc : public QObject, public CCatalogueDocument {
     Q_OBJECT
 public:
@@ -23,10 +30,12 @@ public:
     // The first pane whose widget class is the named one ("CLeftView", "CQV2View",
     // "CCommandsView", "CCategoriesView"), or none.
     CView* FindView(std::string_view className) const;
-    template <class T>
-    T* FindView() const {
-        return dynamic_cast<T*>(FindView(T::staticMetaObject.className()));
-    }
+    // The panes by what they offer (shell/Panes.h), found by class name; none when the
+    // frame has not created them.
+    qv2::IDiscTree* DiscTree() const;
+    qv2::IFileList* FileList() const;
+    qv2::ICommandsPanel* CommandsPanel() const;
+    qv2::ICategoriesPanel* CategoriesPanel() const;
     // Every pane rebuilds itself from the document, in order.
     void InitialUpdateAllViews();
 

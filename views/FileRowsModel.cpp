@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
+#include "platform/qt/FileIcons.h"
 #include "widgets/ScreenText.h"
 #include "widgets/SortKinds.h"
-#include "platform/qt/FileIcons.h"
 
 CFileRowsModel::CFileRowsModel(QObject* parent) : QAbstractTableModel(parent) {}
 

@@ -8,18 +8,16 @@
 
 #include <vector>
 
-#include "collection/CategoriesView.h"
-#include "collection/CommandsView.h"
 #include "collection/DialogCDInfo.h"
-#include "shell/CommandIds.h"
 #include "core/Format.h"
 #include "core/Messages.h"
-#include "widgets/Pictures.h"
-#include "shell/QV2Doc.h"
-#include "widgets/ScreenText.h"
 #include "core/TextRules.h"
-#include "views/QV2View.h"
+#include "shell/CommandIds.h"
+#include "shell/Panes.h"
+#include "shell/QV2Doc.h"
 #include "views/ViewCommandIds.h"
+#include "widgets/Pictures.h"
+#include "widgets/ScreenText.h"
 
 namespace {
 
@@ -169,6 +167,12 @@ std::string CLeftView::ItemPath(const QTreeWidgetItem* item) {
     return path;
 }
 
+void CLeftView::SelectDiscItem(std::string_view number) {
+    if (QTreeWidgetItem* item = FindDiscItem(number)) setCurrentItem(item);
+}
+
+std::string CLeftView::SelectedItemPath() const { return ItemPath(SelectedItem()); }
+
 QTreeWidgetItem* CLeftView::SelectedItem() const {
     const auto items = selectedItems();
     return items.isEmpty() ? nullptr : items.front();
@@ -191,12 +195,12 @@ void CLeftView::SelectFirstVisible() {
 }
 
 void CLeftView::ShowFolderOf(const QTreeWidgetItem* item) {
-    if (auto* files = GetDocument()->FindView<CQV2View>()) files->ShowFolder(ItemPath(item));
+    if (auto* files = GetDocument()->FileList()) files->ShowFolder(ItemPath(item));
 }
 
 void CLeftView::RefreshPanelsForCurrentDisc() {
-    if (auto* commands = GetDocument()->FindView<CCommandsView>()) commands->ShowCurrentDisc();
-    if (auto* categories = GetDocument()->FindView<CCategoriesView>()) {
+    if (auto* commands = GetDocument()->CommandsPanel()) commands->ShowCurrentDisc();
+    if (auto* categories = GetDocument()->CategoriesPanel()) {
         categories->ShowCurrentDiscCategories();
         categories->FillAttachedList();
     }
@@ -306,7 +310,7 @@ void CLeftView::DeleteSelectedDisc() {
     if (!doc.Discs().HasDisc(doc.m_pCurrentDisc.m_strNumber)) {
         // Nothing of the catalogue to show: no pane may keep the deleted disc.
         doc.m_pCurrentDisc.Clear();
-        if (auto* files = doc.FindView<CQV2View>()) files->DeleteAllRows();
+        if (auto* files = doc.FileList()) files->DeleteAllRows();
         RefreshPanelsForCurrentDisc();
     }
     doc.SetModifiedFlag();
@@ -335,7 +339,7 @@ void CLeftView::RevealFile(QTreeWidgetItem* discItem, const CQVFileData& file) {
             setCurrentItem(item);
             item->setExpanded(true);
             scrollToItem(item);
-            if (auto* files = GetDocument()->FindView<CQV2View>()) files->SelectFileRow(file);
+            if (auto* files = GetDocument()->FileList()) files->SelectFileRow(file);
             return;
         }
         for (int i = item->childCount() - 1; i >= 0; --i) pending.push_back(item->child(i));
@@ -374,7 +378,7 @@ void CLeftView::OnEndLabelEdit(const QString& editedText) {
     else
         bytes = qv2::ToCatalogueBytes(editedText);
     ApplyDiscLabel(std::string(), bytes);
-    if (auto* commands = GetDocument()->FindView<CCommandsView>()) commands->ShowCurrentDisc();
+    if (auto* commands = GetDocument()->CommandsPanel()) commands->ShowCurrentDisc();
 }
 
 void CLeftView::OnTreeRename() {
@@ -406,27 +410,6 @@ void CLeftView::ShowContextMenu(const QPoint& position) {
     menu.addAction("CD Info", this, &CLeftView::OnTreeCdInfo)->setData(qv2::cmd::kTreeCdInfo);
     menu.exec(viewport()->mapToGlobal(position));
 }
-
-namespace {
-template <class Handler>
-void ToCommands(CQV2Doc* doc, Handler handler) {
-    if (auto* commands = doc->FindView<CCommandsView>()) (commands->*handler)();
-}
-}  // namespace
-
-void CLeftView::OnCdScan() { ToCommands(GetDocument(), &CCommandsView::OnButtonScan); }
-void CLeftView::OnFindGaps() { ToCommands(GetDocument(), &CCommandsView::OnButtonGaps); }
-void CLeftView::OnDeleteCd() { ToCommands(GetDocument(), &CCommandsView::OnButtonDelete); }
-void CLeftView::OnCddb() { ToCommands(GetDocument(), &CCommandsView::StartCddbLookup); }
-void CLeftView::OnLend() { ToCommands(GetDocument(), &CCommandsView::OnButtonLend); }
-void CLeftView::OnGetBack() { ToCommands(GetDocument(), &CCommandsView::OnButtonGetBack); }
-void CLeftView::OnShowAvailable() { ToCommands(GetDocument(), &CCommandsView::OnButtonAvailable); }
-void CLeftView::OnShowNotAvailable() { ToCommands(GetDocument(), &CCommandsView::OnButtonNotAvailable); }
-void CLeftView::OnCdSearch() { ToCommands(GetDocument(), &CCommandsView::OnButtonNameSearch); }
-void CLeftView::OnFileSearch() { ToCommands(GetDocument(), &CCommandsView::OnButtonFileSearch); }
-void CLeftView::OnChangeNumber() { ToCommands(GetDocument(), &CCommandsView::OnButtonChangeNumber); }
-void CLeftView::OnShowCd() { ToCommands(GetDocument(), &CCommandsView::OnButtonShowCD); }
-void CLeftView::OnSaveArtist() { ToCommands(GetDocument(), &CCommandsView::OnButtonSaveArtist); }
 
 void CLeftView::OnCdInfo() {
     if (GetDocument()->m_pCurrentDisc.m_strNumber.empty()) return;

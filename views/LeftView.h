@@ -8,12 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "shell/Panes.h"
 #include "shell/View.h"
 
 class CQVDisc;
 class CQVFileData;
 
-class CLeftView : public QTreeWidget, public CView {
+class CLeftView : public QTreeWidget, public CView, public qv2::IDiscTree {
     Q_OBJECT
 public:
     explicit CLeftView(CQV2Doc* document, QWidget* parent = nullptr);
@@ -24,21 +25,23 @@ public:
 
     // Inserts a disc's items from its tree text after the given root item (after the
     // last root item when none); returns the new root item.
-    QTreeWidgetItem* InsertDiscTree(std::string_view treeText, QTreeWidgetItem* after = nullptr);
+    QTreeWidgetItem* InsertDiscTree(std::string_view treeText, QTreeWidgetItem* after = nullptr) override;
     // Inserts the tree as the first root item.
     QTreeWidgetItem* InsertDiscTreeFirst(std::string_view treeText);
     // The root item of the disc with this number; the first root item when there is
     // none; none for an empty tree.
-    QTreeWidgetItem* FindDiscItem(std::string_view number) const;
+    QTreeWidgetItem* FindDiscItem(std::string_view number) const override;
+    void SelectDiscItem(std::string_view number) override;
+    std::string SelectedItemPath() const override;
     // The labels from the root down to the item, joined by backslashes (catalogue bytes).
     static std::string ItemPath(const QTreeWidgetItem* item);
     // Renames, and when asked renumbers, the disc of the selected root item.
-    void ApplyDiscLabel(const std::string& numberText, std::string nameText);
+    void ApplyDiscLabel(const std::string& numberText, std::string nameText) override;
     // Deletes the disc of the selected root item after asking.
-    void DeleteSelectedDisc();
+    void DeleteSelectedDisc() override;
     // Selects the folder that holds the file, and the file's row in the file list.
-    void RevealFile(QTreeWidgetItem* discItem, const CQVFileData& file);
-    void SelectFirstVisible();
+    void RevealFile(QTreeWidgetItem* discItem, const CQVFileData& file) override;
+    void SelectFirstVisible() override;
     // The selected item and the root item above it.
     QTreeWidgetItem* SelectedItem() const;
     QTreeWidgetItem* SelectedRoot() const;
@@ -47,22 +50,9 @@ public:
     static std::string LabelOf(const QTreeWidgetItem* item);
     static void SetLabel(QTreeWidgetItem* item, std::string_view labelBytes);
 
-    // Relays of document commands to the commands panel.
-    void OnCdScan();
-    void OnFindGaps();
-    void OnDeleteCd();
-    void OnCddb();
-    void OnLend();
-    void OnGetBack();
-    void OnShowAvailable();
-    void OnShowNotAvailable();
-    void OnCdSearch();
-    void OnFileSearch();
-    void OnChangeNumber();
-    void OnShowCd();
-    void OnSaveArtist();
-    void OnCdInfo();
-    void OnChat();
+    // Document commands carried out by the tree.
+    void OnCdInfo() override;
+    void OnChat() override;
 
     // Context menu 137 commands.
     void OnTreeDelete() { DeleteSelectedDisc(); }

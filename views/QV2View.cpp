@@ -8,16 +8,15 @@
 
 #include "collection/DialogAttachedCategories.h"
 #include "collection/DialogCDInfo.h"
-#include "shell/CommandIds.h"
 #include "core/Messages.h"
-#include "shell/QV2Doc.h"
-#include "widgets/ScreenText.h"
 #include "core/TextRules.h"
-#include "widgets/SortHeader.h"
 #include "platform/qt/Desktop.h"
+#include "shell/CommandIds.h"
+#include "shell/QV2Doc.h"
 #include "views/FileRowsModel.h"
-#include "views/LeftView.h"
 #include "views/ViewCommandIds.h"
+#include "widgets/ScreenText.h"
+#include "widgets/SortHeader.h"
 
 namespace {
 
@@ -101,8 +100,8 @@ CQVFileData* CQV2View::FileForRowByText(int row) const {
     const std::string type = m_model->TypeText(row);
     if (!type.empty()) name += "." + qv2::AsciiLower(type);
     name = qv2::AsciiLower(name);
-    auto* tree = GetDocument()->FindView<CLeftView>();
-    const std::string path = tree ? CLeftView::ItemPath(tree->SelectedItem()) : std::string();
+    const qv2::IDiscTree* tree = GetDocument()->DiscTree();
+    const std::string path = tree ? tree->SelectedItemPath() : std::string();
     CQVDisc& current = GetDocument()->m_pCurrentDisc;
     const bool subfolder = path.find('\\') != std::string::npos;
     const std::string key = subfolder ? FolderKey(path) : std::string();
@@ -112,6 +111,13 @@ CQVFileData* CQV2View::FileForRowByText(int row) const {
         if (inFolder && qv2::AsciiLower(record.m_strFileName.view()) == name) return &record;
     }
     return nullptr;
+}
+
+std::vector<int> CQV2View::SelectedRows() const {
+    std::vector<int> rows;
+    for (const QModelIndex& index : selectionModel()->selectedRows()) rows.push_back(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
 }
 
 void CQV2View::SelectFileRow(const CQVFileData& record) {

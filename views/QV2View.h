@@ -6,17 +6,19 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "shell/View.h"
-#include "widgets/SortKinds.h"
 #include "platform/qt/FileIcons.h"
 #include "platform/sys/Drives.h"
+#include "shell/Panes.h"
+#include "shell/View.h"
+#include "widgets/SortKinds.h"
 
 class CFileRowsModel;
 class CQVFileData;
 class CSortHeader;
 
-class CQV2View : public QTreeView, public CView {
+class CQV2View : public QTreeView, public CView, public qv2::IFileList {
     Q_OBJECT
 public:
     explicit CQV2View(CQV2Doc* document, QWidget* parent = nullptr);
@@ -26,21 +28,23 @@ public:
     QWidget* Widget() override { return this; }
 
     // Lists the current disc's files of the folder with this tree path (ItemPath).
-    void ShowFolder(const std::string& treePath);
-    void DeleteAllRows();
+    void ShowFolder(const std::string& treePath) override;
+    void DeleteAllRows() override;
     // The file record shown in the row (-1 means row 0), or none.
-    CQVFileData* FileForRow(int row) const;
+    CQVFileData* FileForRow(int row) const override;
+    // The selected rows, top to bottom.
+    std::vector<int> SelectedRows() const override;
     // Selects the first row that shows the record; other selected rows stay selected.
-    void SelectFileRow(const CQVFileData& record);
+    void SelectFileRow(const CQVFileData& record) override;
     // Finds a catalogued file (folder + name) on its drive or on any CD-ROM drive.
     static std::optional<qv2::drives::CLocatedFile> LocateOnCdDrive(const std::string& catalogPath);
     // Opens the first selected file from its CD, asking for the CD until it is found
     // or the user cancels.
-    void OpenSelectedFile();
+    void OpenSelectedFile() override;
 
-    void OnLargeIcons();
-    void OnSmallIcons();
-    void OnRenameAudioFile();
+    void OnLargeIcons() override;
+    void OnSmallIcons() override;
+    void OnRenameAudioFile() override;
     void OnViewAttachedCategories();
     void OnFileCdInfo();
 

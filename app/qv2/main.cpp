@@ -1,8 +1,8 @@
 // The window program: a catalogue named on the command line, or an empty one.
 #include <QApplication>
 
-#include "shell/QV2App.h"
 #include "platform/qt/QtMessageBox.h"
+#include "shell/QV2App.h"
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);

@@ -10,12 +10,12 @@
 
 #include "collection/CommandsView.h"
 #include "collection/CompletionComboBox.h"
-#include "shell/CommandIds.h"
 #include "scan/DialogScan.h"
-#include "widgets/IconButton.h"
 #include "scan/ScanThread.h"
+#include "shell/CommandIds.h"
 #include "tests/support/TempTree.h"
 #include "tests/ui/UiFixture.h"
+#include "widgets/IconButton.h"
 
 namespace qv2::test {
 namespace {

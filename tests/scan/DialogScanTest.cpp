@@ -16,11 +16,11 @@
 #include <functional>
 
 #include "scan/DialogScan.h"
-#include "widgets/IconButton.h"
 #include "scan/ScanCommand.h"
 #include "scan/ScanIds.h"
 #include "tests/support/MessageRecorder.h"
 #include "tests/support/TempTree.h"
+#include "widgets/IconButton.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include "collection/CategoriesView.h"
 #include "collection/CommandsView.h"
-#include "shell/CommandIds.h"
-#include "shell/OldFileConverter.h"
+#include "platform/qt/QtMessageBox.h"
 #include "scan/DialogScan.h"
 #include "scan/ScanThread.h"
-#include "platform/qt/QtMessageBox.h"
+#include "shell/CommandIds.h"
+#include "shell/OldFileConverter.h"
 #include "tests/ui/UiFixture.h"
 
 namespace qv2::test {

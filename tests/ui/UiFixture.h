@@ -21,16 +21,16 @@
 #include <vector>
 
 #include "core/CatalogueFile.h"
+#include "platform/qt/FileDialogs.h"
 #include "shell/MainFrame.h"
 #include "shell/QV2App.h"
 #include "shell/QV2Doc.h"
-#include "widgets/SortHeader.h"
-#include "platform/qt/FileDialogs.h"
 #include "tests/support/DesktopRecorder.h"
 #include "tests/support/MessageRecorder.h"
 #include "views/FileRowsModel.h"
 #include "views/LeftView.h"
 #include "views/QV2View.h"
+#include "widgets/SortHeader.h"
 
 namespace qv2::test {
 
