@@ -6,6 +6,7 @@ CCatalogueDocument::CCatalogueDocument() : m_pDiscs(std::make_unique<CDiscList>(
 
 void CCatalogueDocument::DeleteContents() {
     m_pDiscs = std::make_unique<CDiscList>();
+    ++m_nGeneration;
     m_pCurrentDisc.Clear();
     m_pDiscs->EnsureSettings();
 }
@@ -15,6 +16,7 @@ void CCatalogueDocument::SetCurrentDisc(const CQVDisc& disc) { m_pCurrentDisc.Co
 void CCatalogueDocument::LoadFrom(const std::string& path) {
     std::unique_ptr<CDiscList> loaded = qv2::LoadCatalogueFile(path);
     m_pDiscs = std::move(loaded);
+    ++m_nGeneration;
     m_pCurrentDisc.Clear();
     m_bModified = false;
 }

@@ -28,6 +28,10 @@ public:
     // Writes the catalogue atomically; on error throws and the old file stays.
     void SaveTo(const std::string& path);
 
+    // Changes each time the catalogue is cleared or replaced, so a loop that lets
+    // events run can tell that the discs it walks are no longer the catalogue.
+    unsigned long long ContentsGeneration() const { return m_nGeneration; }
+
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
 
@@ -40,4 +44,5 @@ public:
 
 private:
     bool m_bModified = false;
+    unsigned long long m_nGeneration = 0;
 };
