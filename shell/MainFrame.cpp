@@ -1,17 +1,19 @@
 #include "shell/MainFrame.h"
 
 #include <QCloseEvent>
-
-#include <algorithm>
-#include <iterator>
 #include <QDir>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QSplitter>
 
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+
 #include "collection/CategoriesView.h"
 #include "collection/CommandsView.h"
 #include "shell/CommandIds.h"
+#include "shell/CommandTable.h"
 #include "shell/QV2Doc.h"
 #include "views/LeftView.h"
 #include "views/QV2View.h"
@@ -75,101 +77,62 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-QAction* CMainFrame::AddItem(QMenu* menu, int id, const char* text, int picture) {
+QAction* CMainFrame::AddItem(QMenu* menu, const qv2::cmd::CCommand& command) {
     // The text after the tab is the shortcut text the menu shows; keys are accelerators.
-    QAction* action = menu->addAction(QString::fromLatin1(text));
-    action->setData(id);
-    if (picture) action->setIcon(qv2::pictures::Picture(picture));
-    connect(action, &QAction::triggered, this, [this, id] { emit command(id); });
+    if (command.separatorBefore) menu->addSeparator();
+    QAction* action = menu->addAction(QString::fromLatin1(command.text));
+    action->setData(command.id);
+    if (command.picture) action->setIcon(qv2::pictures::Picture(command.picture));
+    connect(action, &QAction::triggered, this, [this, id = command.id] { emit this->command(id); });
     m_menuActions.push_back(action);
     return action;
 }
 
-void CMainFrame::AddAccelerator(int id, const QKeySequence& keys) {
+void CMainFrame::AddAccelerator(const qv2::cmd::CCommand& command) {
     auto* action = new QAction(this);
-    action->setData(id);
-    action->setShortcut(keys);
+    action->setData(command.id);
+    action->setShortcuts(command.keys);
     action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, [this, id] { emit command(id); });
+    connect(action, &QAction::triggered, this, [this, id = command.id] { emit this->command(id); });
     addAction(action);
     m_accelerators.push_back(action);
 }
 
 void CMainFrame::BuildPictureMenu() {
-    namespace cmd = qv2::cmd;
     menuBar()->clear();
     m_menuActions.clear();
     m_recentActions.clear();
     for (QAction* action : m_accelerators) delete action;
     m_accelerators.clear();
+    m_fileMenu = nullptr;
+    m_recentPlaceholder = nullptr;
 
-    m_fileMenu = menuBar()->addMenu("&File");
-    AddItem(m_fileMenu, cmd::kFileNew, "&New\tCtrl+N", 272);
-    AddItem(m_fileMenu, cmd::kFileOpen, "&Open...\tCtrl+O", 268);
-    AddItem(m_fileMenu, cmd::kFileSave, "&Save\tCtrl+S", 267);
-    AddItem(m_fileMenu, cmd::kFileSaveAs, "Save &As...");
-    m_fileMenu->addSeparator();
-    AddItem(m_fileMenu, cmd::kConvertOldFiles, "Convert Old Files\tCtrl+A", 301);
-    m_fileMenu->addSeparator();
-    m_recentPlaceholder = AddItem(m_fileMenu, cmd::kFileMru1, "Recent File");
-    m_recentPlaceholder->setEnabled(false);
-    m_exitSeparator = m_fileMenu->addSeparator();
-    AddItem(m_fileMenu, cmd::kAppExit, "E&xit");
-
-    QMenu* operations = menuBar()->addMenu("&Operations");
-    AddItem(operations, cmd::kCdScan, "CD Scan\tCtrl+Y", 282);
-    AddItem(operations, cmd::kFindGaps, "Find Gapes\tCtrl+G", 283);
-    AddItem(operations, cmd::kDeleteCd, "Delete CD\tDel", 285);
-    AddItem(operations, cmd::kCddb, "CDDB\tCtrl+D", 280);
-    AddItem(operations, cmd::kCdInfo, "CD Info", 288);
-
-    QMenu* options = menuBar()->addMenu("&Options");
-    AddItem(options, cmd::kSettings, "QV2 Settings", 266);
-
-    QMenu* view = menuBar()->addMenu("&View");
-    AddItem(view, cmd::kLargeIcons, "Large Icons", 286);
-    AddItem(view, cmd::kSmallIcons, "Small Icons", 287);
-
-    QMenu* lend = menuBar()->addMenu("&Lend");
-    AddItem(lend, cmd::kLend, "CD Lend / Borrow\tCtrl+Enter", 278);
-    AddItem(lend, cmd::kGetBack, "Get Back\tCtrl+B", 277);
-    lend->addSeparator();
-    AddItem(lend, cmd::kShowAvailable, "Show Available CDs\tCtrl+H", 273);
-    AddItem(lend, cmd::kShowNotAvailable, "Show Non-Available CDs\tCtrl+Enter", 274);
-
-    QMenu* search = menuBar()->addMenu("&Search");
-    AddItem(search, cmd::kCdSearch, "CD Search\tCtrl+Q", 275);
-    AddItem(search, cmd::kFileSearch, "File Search\tCtrl+Enter", 276);
-
-    QMenu* help = menuBar()->addMenu("&Help");
-    AddItem(help, cmd::kHelp, "QV2 Help", 254);
-    AddItem(help, cmd::kTipsAndTricks, "Tips And Tricks", 302);
-    help->addSeparator();
-    AddItem(help, cmd::kAppAbout, "&About QV2...", 253);
+    std::vector<std::pair<std::string_view, QMenu*>> menus;
+    for (const qv2::cmd::CCommand& command : qv2::cmd::CommandTable()) {
+        if (command.menu) {
+            auto found = std::find_if(menus.begin(), menus.end(),
+                                      [&command](const auto& menu) { return menu.first == command.menu; });
+            if (found == menus.end()) {
+                menus.emplace_back(command.menu, menuBar()->addMenu(QString::fromLatin1(command.menu)));
+                found = std::prev(menus.end());
+            }
+            QAction* item = AddItem(found->second, command);
+            if (command.id == qv2::cmd::kFileMru1) {
+                m_fileMenu = found->second;
+                m_recentPlaceholder = item;
+                m_recentPlaceholder->setEnabled(false);
+            }
+        }
+        if (!command.keys.isEmpty()) AddAccelerator(command);
+    }
 
     for (QMenu* menu : menuBar()->findChildren<QMenu*>())
         connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandStates);
-
-    AddAccelerator(cmd::kConvertOldFilesKey, QKeySequence(Qt::CTRL | Qt::Key_A));
-    AddAccelerator(cmd::kGetBackKey, QKeySequence(Qt::CTRL | Qt::Key_B));
-    AddAccelerator(cmd::kCddb, QKeySequence(Qt::CTRL | Qt::Key_D));
-    AddAccelerator(cmd::kFindGaps, QKeySequence(Qt::CTRL | Qt::Key_G));
-    AddAccelerator(cmd::kShowAvailableKey, QKeySequence(Qt::CTRL | Qt::Key_H));
-    AddAccelerator(cmd::kFileNew, QKeySequence(Qt::CTRL | Qt::Key_N));
-    AddAccelerator(cmd::kFileOpen, QKeySequence(Qt::CTRL | Qt::Key_O));
-    AddAccelerator(cmd::kCdSearchKey, QKeySequence(Qt::CTRL | Qt::Key_Q));
-    AddAccelerator(cmd::kFileSave, QKeySequence(Qt::CTRL | Qt::Key_S));
-    AddAccelerator(cmd::kDeleteKey, QKeySequence(Qt::Key_Delete));
-    AddAccelerator(cmd::kRenameAudioFile, QKeySequence(Qt::Key_F2));
-    AddAccelerator(cmd::kEnterKey, QKeySequence(Qt::CTRL | Qt::Key_Return));
-    m_accelerators.back()->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
-    AddAccelerator(cmd::kShowNotAvailableKey, QKeySequence(Qt::CTRL | Qt::Key_X));
-    AddAccelerator(cmd::kCdScan, QKeySequence(Qt::CTRL | Qt::Key_Y));
     UpdateCommandStates();
 }
 
 void CMainFrame::SetRecentFiles(const QStringList& files) {
-    if (!m_fileMenu) return;
+    if (!m_fileMenu || !m_recentPlaceholder) return;
     for (QAction* action : m_recentActions) {
         m_fileMenu->removeAction(action);
         std::erase(m_menuActions, action);
@@ -177,6 +140,10 @@ void CMainFrame::SetRecentFiles(const QStringList& files) {
     }
     m_recentActions.clear();
     m_recentPlaceholder->setVisible(files.isEmpty());
+    // The entries go where the placeholder stands.
+    const QList<QAction*> items = m_fileMenu->actions();
+    const qsizetype placeholder = items.indexOf(m_recentPlaceholder);
+    QAction* before = placeholder + 1 < items.size() ? items[placeholder + 1] : nullptr;
     for (int i = 0; i < files.size() && i < qv2::cmd::kRecentFileCount; ++i) {
         const int id = qv2::cmd::kFileMru1 + i;
         // A "&" in the path is part of the name, not a mnemonic.
@@ -184,7 +151,7 @@ void CMainFrame::SetRecentFiles(const QStringList& files) {
         auto* action = new QAction(QString("&%1 %2").arg(i + 1).arg(shown), m_fileMenu);
         action->setData(id);
         connect(action, &QAction::triggered, this, [this, id] { emit command(id); });
-        m_fileMenu->insertAction(m_exitSeparator, action);
+        m_fileMenu->insertAction(before, action);
         m_recentActions.push_back(action);
         m_menuActions.push_back(action);
     }
@@ -204,9 +171,8 @@ QAction* CMainFrame::AcceleratorAction(int id) const {
 
 void CMainFrame::UpdateCommandStates() {
     for (QAction* action : m_menuActions) {
-        const int id = action->data().toInt();
-        if (id == qv2::cmd::kLargeIcons || id == qv2::cmd::kSmallIcons)
-            action->setEnabled(m_pDocument->IsCommandEnabled(id));
+        const qv2::cmd::CCommand* command = qv2::cmd::FindCommand(action->data().toInt());
+        if (command && command->enabled) action->setEnabled(qv2::cmd::IsEnabled(*command, *m_pDocument));
     }
 }
 

@@ -15,6 +15,10 @@ class QAction;
 class QMenu;
 class QSplitter;
 
+namespace qv2::cmd {
+struct CCommand;
+}
+
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
@@ -22,7 +26,8 @@ public:
 
     // Creates the splitter and the four panes, registered with the document in order.
     bool OnCreateClient();
-    // The main menu with pictures (menu 128) and the accelerators (table 128).
+    // The main menu with pictures (menu 128) and the accelerators (table 128), made
+    // from the command table (shell/CommandTable.h).
     void BuildPictureMenu();
     // The recent-file entries of the File menu; "Recent File" greyed when empty.
     void SetRecentFiles(const QStringList& files);
@@ -55,8 +60,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    QAction* AddItem(QMenu* menu, int id, const char* text, int picture = 0);
-    void AddAccelerator(int id, const QKeySequence& keys);
+    QAction* AddItem(QMenu* menu, const qv2::cmd::CCommand& command);
+    void AddAccelerator(const qv2::cmd::CCommand& command);
 
     CQV2Doc* m_pDocument;
     QSplitter* m_splitter = nullptr;
@@ -68,7 +73,6 @@ private:
     std::vector<QAction*> m_accelerators;
     QMenu* m_fileMenu = nullptr;
     QAction* m_recentPlaceholder = nullptr;
-    QAction* m_exitSeparator = nullptr;
     std::vector<QAction*> m_recentActions;
     bool m_bUserSizedPanes = false;
 };

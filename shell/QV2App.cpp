@@ -2,7 +2,7 @@
 
 #include "platform/qt/FileDialogs.h"
 #include "shell/AboutDlg.h"
-#include "shell/CommandIds.h"
+#include "shell/CommandTable.h"
 #include "shell/MainFrame.h"
 #include "shell/ProductInfo.h"
 #include "shell/QV2Doc.h"
@@ -20,6 +20,7 @@ bool CQV2App::InitInstance(const QStringList& arguments, bool show) {
     m_pDocument = std::make_unique<CQV2Doc>();
     m_pMainFrame = std::make_unique<CMainFrame>(m_pDocument.get());
     m_pDocument->SetMainWindow(m_pMainFrame.get());
+    m_pDocument->SetCommandRunner([this](int id) { return qv2::cmd::RunCommand(id, *this); });
     if (!m_pMainFrame->OnCreateClient()) return false;
     connect(m_pMainFrame.get(), &CMainFrame::command, this, &CQV2App::OnCommand);
     // After the drop has ended: the question whether to save must not hold up the
@@ -51,23 +52,7 @@ void CQV2App::UpdateCaption() {
     m_pMainFrame->setWindowTitle(QString::fromLatin1(qv2::product::kAppTitle) + " - " + m_pDocument->GetTitle());
 }
 
-void CQV2App::OnCommand(int id) {
-    namespace cmd = qv2::cmd;
-    switch (id) {
-        case cmd::kFileNew: OnFileNew(); return;
-        case cmd::kFileOpen: OnFileOpen(); return;
-        case cmd::kFileSave: m_pDocument->DoFileSave(); return;
-        case cmd::kFileSaveAs: m_pDocument->DoSaveAs(); return;
-        case cmd::kAppAbout: OnAppAbout(); return;
-        case cmd::kAppExit: OnAppExit(); return;
-        default: break;
-    }
-    if (id >= cmd::kFileMru1 && id < cmd::kFileMru1 + cmd::kRecentFileCount) {
-        OnOpenRecentFile(id - cmd::kFileMru1);
-        return;
-    }
-    m_pDocument->OnCommand(id);
-}
+void CQV2App::OnCommand(int id) { qv2::cmd::RunCommand(id, *this); }
 
 void CQV2App::OnFileNew() {
     if (!m_pDocument->SaveModified()) return;

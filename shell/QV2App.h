@@ -25,6 +25,7 @@ public:
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
     qv2::platform::CRecentFileList& RecentFiles() { return m_recentFiles; }
 
+    // Runs a command number through its row of the command table.
     void OnCommand(int id);
     void OnFileNew();
     void OnFileOpen();

@@ -113,48 +113,6 @@ bool CQV2Doc::SaveModified() {
     }
 }
 
-bool CQV2Doc::IsCommandEnabled(int id) const {
-    if (id == qv2::cmd::kLargeIcons) return m_bLargeIcons == 0;
-    if (id == qv2::cmd::kSmallIcons) return m_bLargeIcons == 1;
-    return true;
-}
-
-bool CQV2Doc::OnCommand(int id) {
-    namespace cmd = qv2::cmd;
-    switch (id) {
-        case cmd::kSettings: OnOptionsSettings(); break;
-        case cmd::kConvertOldFiles:
-        case cmd::kConvertOldFilesKey: OnConvertOldFiles(); break;
-        case cmd::kCdScan: OnCdScan(); break;
-        case cmd::kFindGaps: OnFindGaps(); break;
-        case cmd::kDeleteCd: OnDeleteCd(); break;
-        case cmd::kCddb: OnCddb(); break;
-        case cmd::kCdInfo: OnCdInfo(); break;
-        case cmd::kLend: OnLend(); break;
-        case cmd::kGetBack:
-        case cmd::kGetBackKey: OnGetBack(); break;
-        case cmd::kShowAvailable:
-        case cmd::kShowAvailableKey: OnShowAvailable(); break;
-        case cmd::kShowNotAvailable:
-        case cmd::kShowNotAvailableKey: OnShowNotAvailable(); break;
-        case cmd::kCdSearch:
-        case cmd::kCdSearchKey: OnCdSearch(); break;
-        case cmd::kFileSearch: OnFileSearch(); break;
-        case cmd::kEnterKey: OnEnterKey(); break;
-        case cmd::kDeleteKey: OnDeleteKey(); break;
-        case cmd::kLargeIcons: OnLargeIcons(); break;
-        case cmd::kSmallIcons: OnSmallIcons(); break;
-        case cmd::kHelp: OnHelp(); break;
-        case cmd::kTipsAndTricks: OnTipsAndTricks(); break;
-        case cmd::kChat: OnChat(); break;
-        case cmd::kRenameAudioFile:
-            if (auto* files = FileList()) files->OnRenameAudioFile();
-            break;
-        default: return false;
-    }
-    return true;
-}
-
 // The settings dialog belongs to the settings subsystem.
 void CQV2Doc::OnOptionsSettings() {}
 
@@ -274,6 +232,10 @@ void CQV2Doc::OnSmallIcons() {
         files->OnSmallIcons();
     else
         m_bLargeIcons = 0;
+}
+
+void CQV2Doc::OnRenameAudioFile() {
+    if (auto* files = FileList()) files->OnRenameAudioFile();
 }
 
 void CQV2Doc::OnHelp() {

@@ -4,7 +4,9 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/CatalogueDocument.h"
@@ -62,12 +64,12 @@ public:
     // Asks whether to save a modified catalogue; false when the user cancels.
     bool SaveModified();
 
-    // Document commands (menu items and accelerators). False for a command the
-    // document does not handle.
-    bool OnCommand(int id);
-    bool IsCommandEnabled(int id) const;
+    // Runs a command as the main window does (shell/CommandTable.h); false when it has
+    // no row, is disabled, or no application runs the document's commands.
+    bool OnCommand(int id) const { return m_commandRunner && m_commandRunner(id); }
+    void SetCommandRunner(std::function<bool(int)> runner) { m_commandRunner = std::move(runner); }
 
-    // Handlers.
+    // Handlers of the document commands (rows of the command table).
     void OnOptionsSettings();
     void OnConvertOldFiles();
     void OnCdScan();
@@ -85,6 +87,7 @@ public:
     void OnDeleteKey();
     void OnLargeIcons();
     void OnSmallIcons();
+    void OnRenameAudioFile();
     void OnHelp();
     void OnTipsAndTricks();
     void OnChat();
@@ -99,4 +102,5 @@ private:
     std::vector<CView*> m_views;
     QWidget* m_pMainWindow = nullptr;
     QString m_pathName;
+    std::function<bool(int)> m_commandRunner;
 };
