@@ -16,6 +16,7 @@ void CDiscWalk::Reset() {
     m_dTotalBytes = 0;
     m_nProgress = 0;
     m_bAudio = false;
+    m_walkedFolders.clear();
 }
 
 std::string CDiscWalk::FilesText() const { return m_nFileCount > 0 ? std::to_string(m_nFileCount) : std::string(); }
@@ -29,6 +30,7 @@ bool CDiscWalk::Run(IFolderSource& source, const std::string& driveRoot, const s
     m_source = &source;
     m_strDriveRoot = AsciiLower(driveRoot);
     if (m_strDriveRoot.empty() || m_strDriveRoot.back() != '\\') m_strDriveRoot += '\\';
+    if (const auto rootId = source.RootId()) m_walkedFolders.insert(*rootId);
     const auto root = m_tree.AddRoot(rootLabel);
     if (m_listener) m_listener->OnFolderAdded(CFolderTree::kNone, root);
 
@@ -54,6 +56,9 @@ void CDiscWalk::WalkFolders(CFolderTree::ItemId parent, const std::vector<std::s
         m_strFolderText = label;
         const auto item = m_tree.AddChild(parent, std::move(label));
         if (m_listener) m_listener->OnFolderAdded(parent, item);
+        // A folder already walked by another way keeps this item, empty: walking it
+        // again per way in would multiply the walk with every shared link.
+        if (entry.id && !m_walkedFolders.insert(*entry.id).second) continue;
         childPath.back() = entry.name;
         // A folder that cannot be entered keeps its item and contributes nothing.
         if (!m_source->List(childPath, childEntries)) continue;

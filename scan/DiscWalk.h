@@ -3,9 +3,12 @@
 // subfolders, the root folder's files last. It records one file record per file,
 // builds the folder tree and keeps the running values that the scan window shows.
 // Paths are tracked by the walk itself; the process's current directory is left alone.
+// Each real folder is walked once: a second way into it (a link, a mount) is listed as
+// a folder item of its own, empty, so shared folders cannot multiply the walk.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "FolderSource.h"
@@ -77,6 +80,7 @@ private:
     IFolderSource* m_source = nullptr;
     IWalkListener* m_listener = nullptr;
     std::string m_strDriveRoot;  // lower case: "e:\"
+    std::unordered_set<FolderId, FolderIdHash> m_walkedFolders;
     CFolderTree m_tree;
     std::vector<CQVFileData> m_scannedFiles;
     bool m_bContinue = true;

@@ -53,9 +53,19 @@ private:
     DIR* m_dir;
 };
 
+scan::FolderId IdOf(const struct stat& st) {
+    return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
+}
+
 }  // namespace
 
 CHostFolderSource::CHostFolderSource(std::string root) : m_root(std::move(root)), m_realRoot(RealPath(m_root)) {}
+
+std::optional<scan::FolderId> CHostFolderSource::RootId() {
+    struct stat st {};
+    if (m_realRoot.empty() || ::stat(m_root.c_str(), &st) != 0) return std::nullopt;
+    return IdOf(st);
+}
 
 bool CHostFolderSource::List(const std::vector<std::string>& path, std::vector<scan::FolderEntry>& entries) {
     entries.clear();
@@ -93,14 +103,10 @@ bool CHostFolderSource::List(const std::vector<std::string>& path, std::vector<s
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
         unsigned char type = entry->d_type;
         struct stat st {};
-        if (type == DT_DIR) {
-            entries.push_back({name, true, 0});
-            continue;
-        }
         if (type != DT_LNK) {
             if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
             if (S_ISDIR(st.st_mode)) {
-                entries.push_back({name, true, 0});
+                entries.push_back({name, true, 0, IdOf(st)});
                 continue;
             }
             // Everything else but a link is a file of the disc, devices and pipes too:
@@ -116,7 +122,7 @@ bool CHostFolderSource::List(const std::vector<std::string>& path, std::vector<s
         if (!IsInside(real, m_realRoot)) continue;
         if (S_ISDIR(st.st_mode)) {
             if (chainHolds(real)) continue;
-            entries.push_back({name, true, 0});
+            entries.push_back({name, true, 0, IdOf(st)});
         } else {
             entries.push_back({name, false, S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0});
         }

@@ -11,11 +11,13 @@ namespace qv2::drives {
 // Lists a directory tree below its root. Symbolic links are followed only to entries
 // inside the root, and a link to a folder only when that folder is not one of the
 // folders on the way to the link (which would loop). Other kinds of entries (devices,
-// pipes, sockets) are listed as files of no size; nothing is ever opened.
+// pipes, sockets) are listed as files of no size; nothing is ever opened. Folders carry
+// their identity (device, inode).
 class CHostFolderSource : public scan::IFolderSource {
 public:
     explicit CHostFolderSource(std::string root);
     bool List(const std::vector<std::string>& path, std::vector<scan::FolderEntry>& entries) override;
+    std::optional<scan::FolderId> RootId() override;
 
 private:
     std::string m_root;      // as given

@@ -106,6 +106,30 @@ TEST_F(DiscWalkTest, UnreadableFolderKeepsItsItemAndContributesNothing) {
     EXPECT_EQ(walk.Files().front().m_strFileName, "d1");
 }
 
+// Folder S is reached as S and through two links to it; folder L links back to the
+// root. Each real folder is listed once; every other way in is an empty item.
+TEST_F(DiscWalkTest, EachRealFolderIsWalkedOnce) {
+    const FolderId root{1, 1}, shared{1, 2}, inner{1, 3};
+    source.SetRootId(root);
+    source.Folder("", {FolderEntry("A"), FolderEntry("S", shared), FolderEntry("L", root), FileEntry("r")});
+    source.Folder("A", {FolderEntry("toS", shared), FolderEntry("again", shared)});
+    source.Folder("A/toS", {FolderEntry("In", inner), FileEntry("s1"), FileEntry("s2")});
+    source.Folder("A/toS/In", {FileEntry("i1")});
+    source.Folder("S", {FolderEntry("In", inner), FileEntry("s1"), FileEntry("s2")});
+    walk.Run(source, "E:\\", "1 Untitled");
+    EXPECT_EQ(Rows(walk.Files()), (std::vector<Row>{{"e:\\a\\tos\\", "s1", "0", "e:"},
+                                                    {"e:\\a\\tos\\", "s2", "0", "e:"},
+                                                    {"e:\\a\\tos\\in\\", "i1", "0", "e:"},
+                                                    {"e:\\", "r", "0", "e:"}}));
+    EXPECT_EQ(BuildTreeText(walk.Tree()),
+              "1 Untitled\r\n\tA\r\n\t\ttoS\r\n\t\t\tIn\r\n\t\tagain\r\n\tS\r\n\tL\r\n");
+    EXPECT_EQ(source.ListCalls(), 4);  // root, A, A/toS, A/toS/In
+
+    // The next walk knows none of them yet.
+    walk.Run(source, "E:\\", "1 Untitled");
+    EXPECT_EQ(walk.Files().size(), 4u);
+}
+
 TEST_F(DiscWalkTest, SizesCountInFullAndShowInSizeUnits) {
     source.Folder("", {FileEntry("one", 1048576)});
     walk.Run(source, "E:\\", "1 Untitled");

@@ -68,6 +68,33 @@ TEST(DriveWalk, WalksAFolderMappedAsADrive) {
     }
 }
 
+// Sixteen levels of folders, each level reached through two links from the one above
+// and once as a real folder of the root, one file at the bottom: every real folder
+// is walked once, so the file is recorded once and every other way in is an item.
+TEST(DriveWalk, FoldersSharedByLinksAreWalkedOnce) {
+    constexpr int kLevels = 16;
+    TempTree tree;
+    tree.Folder("disc");
+    for (int level = 1; level <= kLevels; ++level) tree.Folder("disc/L" + std::to_string(level));
+    tree.File("disc/L16/bottom.txt", 7);
+    for (int level = 0; level < kLevels; ++level) {
+        const std::string from = level == 0 ? "disc" : "disc/L" + std::to_string(level);
+        const std::string to = (level == 0 ? "L" : "../L") + std::to_string(level + 1);
+        tree.Link(to, from + "/a");
+        tree.Link(to, from + "/b");
+    }
+    ScopedDrives env("E=" + tree.Path("disc"));
+    const CDriveTable table = CDriveTable::Current();
+    CDiscWalk walk;
+    ASSERT_TRUE(walk.Run(*table.OpenFolderSource("E:\\"), "E:\\", "1 Untitled"));
+
+    ASSERT_EQ(walk.Files().size(), 1u);
+    EXPECT_EQ(walk.Files()[0].m_strFileName, "bottom.txt");
+    const std::string text = BuildTreeText(walk.Tree());
+    // The root, the 16 real folders and one item per link.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + kLevels + 2 * kLevels);
+}
+
 TEST(DriveWalk, AudioCdImageShowsItsTracks) {
     TempTree tree;
     std::ofstream(tree.Path("cd.cue")) << "FILE \"cd.bin\" BINARY\n"

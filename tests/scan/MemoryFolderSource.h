@@ -1,7 +1,9 @@
 #pragma once
 // A disc in memory for walk tests: folders listed in the order given, folders that
-// cannot be listed, any name bytes.
+// cannot be listed, any name bytes, and folders reached by more than one way (entries
+// that carry the same identity).
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,13 +30,18 @@ public:
         return true;
     }
     int ListCalls() const { return m_lists; }
+    void SetRootId(scan::FolderId id) { m_rootId = id; }
+    std::optional<scan::FolderId> RootId() override { return m_rootId; }
 
 private:
     std::map<std::string, std::vector<scan::FolderEntry>> m_folders;
+    std::optional<scan::FolderId> m_rootId;
     int m_lists = 0;
 };
 
 inline scan::FolderEntry FileEntry(std::string name, std::uint64_t size = 0) { return {std::move(name), false, size}; }
-inline scan::FolderEntry FolderEntry(std::string name) { return {std::move(name), true, 0}; }
+inline scan::FolderEntry FolderEntry(std::string name, std::optional<scan::FolderId> id = std::nullopt) {
+    return {std::move(name), true, 0, id};
+}
 
 }  // namespace qv2::test
