@@ -37,6 +37,10 @@ const QHash<int, PictureSpec>& Specs() {
         {kDiscIcon, Painted("media-optical", Glyph::Disc, QColor(120, 140, 200))},
         {kFolderIcon, Painted("folder", Glyph::Folder, QColor(230, 190, 80))},
         {kOpenFolderIcon, Painted("folder-open", Glyph::OpenFolder, QColor(230, 190, 80))},
+        // Categories and search windows.
+        {kCategoryIcon, Painted("tag", Glyph::Check, QColor(230, 160, 40))},
+        {kDiscSearchIcon, Painted("system-search", Glyph::Search, QColor(120, 140, 200))},
+        {kFileSearchIcon, Painted("edit-find", Glyph::Search, QColor(230, 190, 80))},
         // Menu pictures.
         {253, Painted("help-about", Glyph::Info, QColor(40, 110, 200))},
         {254, Painted("help-browser", Glyph::Question, QColor(40, 150, 60))},
@@ -78,6 +82,7 @@ const QHash<int, PictureSpec>& Specs() {
         {217, Styled("emblem-unreadable", QStyle::SP_DialogCancelButton)},      // lent
         {218, Styled("document-save", QStyle::SP_DialogSaveButton)},            // save artist
         {219, Styled("media-optical", QStyle::SP_DriveCDIcon)},                 // panel frame
+        {kNewCategoryIcon, Styled("list-add", QStyle::SP_FileDialogNewFolder)},  // new category
     };
     return specs;
 }

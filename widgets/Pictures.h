@@ -12,6 +12,10 @@ inline constexpr int kDiscIcon = 132;
 inline constexpr int kFolderIcon = 133;
 inline constexpr int kOpenFolderIcon = 134;
 inline constexpr int kAboutPicture = 292;
+inline constexpr int kCategoryIcon = 140;     // a category in the lists
+inline constexpr int kDiscSearchIcon = 141;   // a disc search window
+inline constexpr int kFileSearchIcon = 300;   // a file search window
+inline constexpr int kNewCategoryIcon = 204;  // the create-category button
 
 // The picture of a resource number (menu bitmaps 253 .. 302, tree icons 132 .. 134,
 // button icons 203 .. 241); a null icon for a number the table lacks.

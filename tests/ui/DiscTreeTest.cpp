@@ -297,7 +297,9 @@ TEST_F(KeyRouting, OtherDeleteTargetsAreKept) {
     Doc()->OnCommand(cmd::kDeleteKey);
     EXPECT_EQ(Doc()->m_nDeleteTarget, 8);
     Doc()->m_nDeleteTarget = cmd::del::kCategory;
+    m_messages.Answer({MsgAnswer::No});
     Doc()->OnCommand(cmd::kDeleteKey);
+    EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"Do you really want to delete this Categoriy ?"}));
     EXPECT_EQ(Doc()->m_nDeleteTarget, cmd::del::kNone);
 }
 
