@@ -14,8 +14,11 @@ enum class MsgAnswer { Ok, Cancel, Yes, No };
 using MessageSink = std::function<MsgAnswer(const std::string& text, MsgIcon icon, MsgButtons buttons)>;
 
 // Installs the sink and returns the previous one. Without a sink a message is
-// written to stderr and answered with the first button.
+// written to stderr and answered with SafestAnswer.
 MessageSink SetMessageSink(MessageSink sink);
+// The answer that changes nothing: OK for a box with one button, else No or Cancel,
+// as closing the box gives.
+MsgAnswer SafestAnswer(MsgButtons buttons);
 MsgAnswer ShowMessage(const std::string& text, MsgIcon icon = MsgIcon::Exclamation,
                       MsgButtons buttons = MsgButtons::Ok);
 

@@ -25,7 +25,7 @@ public:
             if (m_answers.empty()) {
                 if (buttons == MsgButtons::Ok) return MsgAnswer::Ok;
                 ADD_FAILURE() << "unexpected question: " << text;
-                return buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Cancel;
+                return SafestAnswer(buttons);
             }
             const MsgAnswer answer = m_answers.front();
             m_answers.pop_front();
