@@ -279,7 +279,7 @@ void CCommandsView::ShowValues() {
     set(m_pName, m_strName);
     set(m_pArtist, m_strArtist);
     set(m_pQuality, m_strQuality);
-    set(m_pFindNumber, std::to_string(m_nFindNumber));
+    if (!FindNumberFieldEmpty()) set(m_pFindNumber, std::to_string(m_nFindNumber));
     if (m_pSearch->currentText() != Screen(m_strSearch)) m_pSearch->setEditText(Screen(m_strSearch));
     if (m_pLend->currentText() != Screen(m_strLend)) m_pLend->setEditText(Screen(m_strLend));
     m_pLocation->setText(Screen(m_strLocation));
@@ -344,9 +344,12 @@ void CCommandsView::OnChangeEditNumber() {
 
 void CCommandsView::OnChangeEditName() { SetRouting(enter::kChangeNumber); }
 
+bool CCommandsView::FindNumberFieldEmpty() const { return m_pFindNumber->text().trimmed().isEmpty(); }
+
 void CCommandsView::OnChangeEditFindNumber() {
+    // An emptied field is a number being retyped: it is checked when it is used.
     const auto find = qv2::commands::ParseFindNumber(m_pFindNumber->text().toStdString());
-    if (!find) {
+    if (!find && !FindNumberFieldEmpty()) {
         qv2::ShowMessage(kFindNumberRange);
         m_pFindNumber->setText(QString::number(m_nFindNumber));
     }
@@ -390,10 +393,17 @@ void CCommandsView::OnButtonChangeNumber() {
         return;
     }
     if (auto* tree = GetDocument()->DiscTree()) tree->ApplyDiscLabel(m_strNumber, m_strName);
+    // The fields and the statistics follow what was applied (or refused).
+    ShowCurrentDisc();
 }
 
 void CCommandsView::OnButtonShowCD() {
     if (CatalogueEmpty()) return;
+    if (FindNumberFieldEmpty()) {
+        qv2::ShowMessage(kFindNumberRange);
+        m_pFindNumber->setText(QString::number(m_nFindNumber));
+        return;
+    }
     ReadControls();
     const std::string number = std::to_string(m_nFindNumber);
     if (!GetDocument()->Discs().FindDisc(number)) {

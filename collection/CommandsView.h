@@ -93,6 +93,7 @@ private:
     void ShowValues();
     void SetRouting(int enterTarget);
     bool CatalogueEmpty() const;
+    bool FindNumberFieldEmpty() const;
     void WriteArtistAndQuality();
     void Search(const char* kind, const char* emptyMessage);
     void OnEditchangeCombo(CCompletionComboBox* box, int enterTarget, const char* key, const char* missingMessage);

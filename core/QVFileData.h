@@ -1,6 +1,7 @@
 #pragma once
 // One file found on a disc. Field names are those of the catalogue file.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Text.h"
@@ -22,3 +23,11 @@ public:
     // Size figure for the file list, e.g. "1.000 MB".
     std::string SizeText() const;
 };
+
+namespace qv2 {
+// The shown parts of a file name: the name without its last extension, and the extension
+// upper-cased. A name whose last "." is its first character (".profile") has no extension:
+// it is shown whole.
+std::string_view FileNameStem(std::string_view fileName);
+std::string FileNameType(std::string_view fileName);
+}  // namespace qv2

@@ -20,16 +20,9 @@ const CQVFileData* CSearchHit::Record() const {
     return &disc->m_files[file];
 }
 
-std::string ResultFileName(std::string_view fileName) {
-    const auto dot = fileName.rfind('.');
-    return std::string(dot == std::string_view::npos ? fileName : fileName.substr(0, dot));
-}
+std::string ResultFileName(std::string_view fileName) { return std::string(FileNameStem(fileName)); }
 
-std::string ResultType(std::string_view fileName) {
-    const auto dot = fileName.rfind('.');
-    if (dot == std::string_view::npos) return {};
-    return AsciiUpper(fileName.substr(dot + 1));
-}
+std::string ResultType(std::string_view fileName) { return FileNameType(fileName); }
 
 std::string ResultSize(std::string_view sizeBytes) {
     const float bytes = static_cast<float>(ParseDouble(sizeBytes));

@@ -249,6 +249,12 @@ void CLeftView::ApplyDiscLabel(const std::string& numberText, std::string nameTe
         m_bNameChanged = 1;
         return;
     }
+    // A taken number refuses the whole label: nothing of it is applied.
+    if (!numberText.empty() && numberText != current.m_strNumber && discs.HasDisc(numberText)) {
+        qv2::ShowMessage(CDiscList::kNumberTakenMessage);
+        m_bNameChanged = 1;
+        return;
+    }
     SetLabel(s, current.m_strNumber + " " + nameText);
 
     const std::string oldName = current.m_strName;

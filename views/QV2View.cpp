@@ -60,9 +60,11 @@ void CQV2View::OnInitialUpdate() {
     if (m_bFirstUpdate) {
         m_header->setStretchLastSection(false);
         for (int c = 0; c < CFileRowsModel::kColumnCount; ++c) setColumnWidth(c, kColumnWidths[c]);
-        m_header->SetSortMark(0, false);
         m_bFirstUpdate = false;
     }
+    // Another catalogue starts in disc order, with the mark where it starts.
+    m_header->SetSortMark(0, false);
+    m_nSortedColumn = -1;
     qv2::listui::ResetSortState(m_sortState, CFileRowsModel::kColumnCount, false);
 }
 
@@ -83,6 +85,7 @@ void CQV2View::ShowFolder(const std::string& treePath) {
             if (InRootFolder((*records)[i].m_strFolder.view())) rows.push_back(static_cast<std::uint32_t>(i));
     }
     m_model->SetRows(std::move(records), std::move(rows), subfolder);
+    if (m_nSortedColumn >= 0) m_model->SortRows(m_nSortedColumn, kColumnKinds[m_nSortedColumn], m_bSortedAscending);
 }
 
 CQVFileData* CQV2View::FileForRow(int row) const {
@@ -211,6 +214,9 @@ void CQV2View::OnEndLabelEdit(int row, const std::string& label) {
     if (label.empty()) return;
     if (row != m_nEditRow) m_strOldLabel = m_model->NameText(row);
     const std::string& oldLabel = m_strOldLabel;
+    // Qt opens the editor on a slow second click: leaving it unchanged renames nothing.
+    // Compared as shown, since the editor's text goes back through the codec.
+    if (qv2::ToScreenText(label) == qv2::ToScreenText(oldLabel)) return;
     CQVDisc& current = GetDocument()->m_pCurrentDisc;
     std::string number;
     std::string newName;
@@ -244,6 +250,8 @@ void CQV2View::OnHeaderClicked(int column) {
     const auto click = qv2::listui::ClickColumn(m_sortState, column);
     if (!click) return;
     m_header->SetSortMark(column, click->markUp);
+    m_nSortedColumn = column;
+    m_bSortedAscending = click->ascending;
     m_model->SortRows(column, kColumnKinds[column], click->ascending);
 }
 

@@ -67,6 +67,10 @@ private:
     CSortHeader* m_header;
     qv2::platform::CSystemImageLists m_imageLists;
     bool m_bFirstUpdate = true;
+    // The order a header click chose, kept when the rows are refilled so the mark tells
+    // the truth; none until the first click after New or Open.
+    int m_nSortedColumn = -1;
+    bool m_bSortedAscending = true;
     int m_nEditRow = -1;
     std::string m_strOldLabel;
     std::string m_strNewLabel;

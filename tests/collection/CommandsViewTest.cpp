@@ -137,6 +137,64 @@ TEST_F(CommandsPanel, ChangeNumberRenamesAndRenumbersTheSelectedDisc) {
     EXPECT_TRUE(Doc()->IsModified());
 }
 
+TEST_F(CommandsPanel, ATakenNumberRefusesTheWholeLabel) {
+    Start({WriteCatalogue("c.qvd", {MakeDisc("2", "Two", {}), MakeDisc("4", "Four", {}), MakeDisc("5", "Five", {})})});
+    ClickItem(TreeItem({"4 Four"}));
+    Retype(1006, "5");
+    Retype(1007, "Taken");
+    CtrlEnter();
+    EXPECT_EQ(m_messages.Texts(),
+              (std::vector<std::string>{"A CD with this number exists already.Please, enter another number."}));
+    EXPECT_EQ(Edit(1006)->text(), "4");
+    EXPECT_EQ(Edit(1007)->text(), "Four");
+    EXPECT_EQ(Doc()->Discs().FindDisc("4")->m_strName, "Four");
+    EXPECT_EQ(Doc()->Discs().FindDisc("5")->m_strName, "Five");
+    EXPECT_EQ(TreeLines(), (std::vector<std::string>{"2 Two", "4 Four", "5 Five"}));
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(CommandsPanel, LastEntryFollowsARenumber) {
+    struct Case {
+        std::vector<std::string> numbers;
+        const char* selected;
+        const char* renumbered;
+        const char* lastEntry;
+    } cases[] = {
+        {{"3"}, "3 D3", "8", "8"},             // the only disc
+        {{"1", "2"}, "2 D2", "9", "9"},        // the last disc
+        {{"1", "2"}, "1 D1", "6", "6"},        // moves behind the last
+    };
+    for (const Case& c : cases) {
+        std::vector<std::shared_ptr<CQVDisc>> discs;
+        for (const auto& n : c.numbers) discs.push_back(MakeDisc(n, "D" + n, {}));
+        Start({WriteCatalogue("last.qvd", discs)});
+        ClickItem(TreeItem({c.selected}));
+        Retype(1006, c.renumbered);
+        CtrlEnter();
+        EXPECT_EQ(Static(1027).toStdString(), c.lastEntry) << c.selected;
+        EXPECT_EQ(Edit(1006)->text().toStdString(), c.renumbered) << c.selected;
+        m_app.reset();
+    }
+}
+
+TEST_F(CommandsPanel, AnEmptiedFindFieldIsCheckedWhenUsed) {
+    Start({StandardCatalogue()});
+    Retype(1009, "2");
+    Retype(1009, "");  // Backspace on the whole number, to type another
+    EXPECT_TRUE(m_messages.Texts().empty());
+    EXPECT_EQ(Edit(1009)->text(), "");
+    Click(1010);
+    EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"Please enter a whole number from 1 to 2147483647."}));
+    EXPECT_EQ(Edit(1009)->text(), "2");
+    m_messages.Clear();
+    Retype(1009, "");
+    CtrlEnter();
+    EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"Please enter a whole number from 1 to 2147483647."}));
+    Retype(1009, "7");
+    CtrlEnter();
+    EXPECT_EQ(Doc()->m_pCurrentDisc.m_strNumber, "7");
+}
+
 TEST_F(CommandsPanel, FindNumberShowsTheDiscOrComplains) {
     Start({WriteCatalogue("c.qvd", {MakeDisc("1", "One", {}), MakeDisc("07", "Leading", {}), MakeDisc("9", "Nine", {})})});
     Retype(1009, "9");

@@ -17,7 +17,8 @@ TEST(FileRecord, DisplayNameAndType) {
     const Case cases[] = {
         {"readme", "readme", ""},
         {"archive.tar.gz", "archive.tar", "GZ"},
-        {".profile", "", "PROFILE"},
+        {".profile", ".profile", ""},  // a dot-file is a name, not an extension
+        {".config.bak", ".config", "BAK"},
         {"Song.mp3", "Song", "MP3"},
         {"trailing.", "trailing", ""},
         {"Caf\xe9.\xe9t\xe9", "Caf\xe9", "\xe9T\xe9"},  // only a-z change case
@@ -26,6 +27,7 @@ TEST(FileRecord, DisplayNameAndType) {
         const CQVFileData f = File(c.name);
         EXPECT_EQ(f.DisplayName(), c.display) << c.name;
         EXPECT_EQ(f.Type(), c.type) << c.name;
+        EXPECT_EQ(f.m_strFileName.view(), c.name) << "the record keeps its name";
     }
 }
 

@@ -97,7 +97,7 @@ TEST(SearchTexts, ColumnsOfAFileRow) {
         {"song.mp3", "song", "MP3"},
         {"song.mp3.bak", "song.mp3", "BAK"},
         {"README", "README", ""},
-        {".hidden", "", "HIDDEN"},
+        {".hidden", ".hidden", ""},
         {"trailing.", "trailing", ""},
     };
     for (const Case& c : cases) {

@@ -150,13 +150,16 @@ TEST_F(LabelEdit, RenumberMovesTheDiscAndItsItems) {
     // A number change alone still has to reach the file.
     EXPECT_TRUE(Doc()->IsModified());
 
-    // 2 is taken: the number is ignored, the new name applied.
+    // 2 is taken: the user hears so, and no part of the label is applied.
     ClickItem(TreeItem({"7 C"}));
+    Doc()->SetModifiedFlag(false);
     Tree()->ApplyDiscLabel("2", "Renamed");
     EXPECT_EQ(Numbers(Doc()->Discs()), (std::vector<std::string>{"2", "5", "7"}));
-    EXPECT_EQ(Doc()->Discs()[2].m_strName, "Renamed");
-    EXPECT_EQ(TreeLines().at(5), "7 Renamed");
-    EXPECT_TRUE(m_messages.Messages().empty());
+    EXPECT_EQ(Doc()->Discs()[2].m_strName, "C");
+    EXPECT_EQ(TreeLines().at(5), "7 C");
+    EXPECT_EQ(m_messages.Texts(),
+              (std::vector<std::string>{"A CD with this number exists already.Please, enter another number."}));
+    EXPECT_FALSE(Doc()->IsModified());
 }
 
 TEST_F(LabelEdit, RenumberToTheFrontKeepsTheOthersFolders) {

@@ -174,11 +174,21 @@ TEST_F(FileList, OnlyAudioTracksAreRenamed) {
     SelectRow(4);  // cover.jpg
     PressKey(Files(), Qt::Key_F2);
     EXPECT_EQ(OpenEditor(Files()), nullptr);
-    // An empty edit renames nothing.
+    // An empty edit renames nothing, nor does one that leaves the text as it was.
     Doc()->SetModifiedFlag(false);
-    RenameRow(0, "");
-    EXPECT_EQ(Doc()->Discs()[0].m_files[1].m_strFileName.str(), "Track01.cda");
-    EXPECT_FALSE(Doc()->IsModified());
+    for (const char* typed : {"", "Track01"}) {
+        RenameRow(0, typed);
+        EXPECT_EQ(Doc()->Discs()[0].m_files[1].m_strFileName.str(), "Track01.cda") << typed;
+        EXPECT_EQ(FileRows().at(0), "Track01|0.000 MB|CDA") << typed;
+        EXPECT_FALSE(Doc()->IsModified()) << typed;
+    }
+}
+
+TEST_F(FileList, DotFilesShowTheirWholeName) {
+    Start({WriteCatalogue("dots.qvd", {MakeDisc("1", "Home", {}, {{"e:\\", ".profile", "5"},
+                                                                 {"e:\\", ".config.bak", "5"}})})});
+    EXPECT_EQ(FileRows(), (std::vector<std::string>{".profile|0.000 MB|", ".config|0.000 MB|BAK"}));
+    EXPECT_EQ(Doc()->Discs()[0].m_files[0].m_strFileName.str(), ".profile");
 }
 
 TEST_F(FileList, HeaderClicksSortWithTheEngravedMark) {
@@ -214,6 +224,27 @@ TEST_F(FileList, HeaderClicksSortWithTheEngravedMark) {
     // A new catalogue resets the states: the next click is descending again.
     Frame()->MenuAction(cmd::kFileNew)->trigger();
     EXPECT_EQ(Files()->m_sortState.at("column2"), "false");
+}
+
+TEST_F(FileList, RefilledRowsKeepTheMarkedOrder) {
+    Start({WriteCatalogue("two.qvd", {MakeDisc("1", "S", {"\tdocs"}, {{"e:\\", "b.txt", "1048576"},
+                                                                      {"e:\\", "a.txt", "3145728"},
+                                                                      {"e:\\", "c.txt", "2097152"},
+                                                                      {"e:\\docs\\", "y.doc", "1"},
+                                                                      {"e:\\docs\\", "x.doc", "3000000"}})})});
+    ClickItem(TreeItem({"1 S"}));
+    ClickHeader(1);  // Size, largest first
+    ASSERT_EQ(FileRows().front().substr(0, 1), "a");
+    ClickItem(TreeItem({"1 S", "docs"}));
+    EXPECT_EQ(FileRows(), (std::vector<std::string>{"x|2.861 MB|DOC", "y|0.000 MB|DOC"}));
+    EXPECT_TRUE(Files()->SortHeader()->ShowsMark(1));
+    ClickItem(TreeItem({"1 S"}));
+    EXPECT_EQ(FileRows().front().substr(0, 1), "a");
+
+    // Another catalogue comes in disc order, and the mark goes back to where it starts.
+    Frame()->MenuAction(cmd::kFileNew)->trigger();
+    EXPECT_TRUE(Files()->SortHeader()->ShowsMark(0));
+    EXPECT_FALSE(Files()->SortHeader()->ShowsMark(1));
 }
 
 TEST_F(FileList, SortKeepsTheSelectionOnItsRow) {
