@@ -66,7 +66,7 @@ public:
 
     // Runs a command as the main window does (shell/CommandTable.h); false when it has
     // no row, is disabled, or no application runs the document's commands.
-    bool OnCommand(int id) const { return m_commandRunner && m_commandRunner(id); }
+    bool OnCommand(int id) { return m_commandRunner && m_commandRunner(id); }
     void SetCommandRunner(std::function<bool(int)> runner) { m_commandRunner = std::move(runner); }
 
     // Handlers of the document commands (rows of the command table).
