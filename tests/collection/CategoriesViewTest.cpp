@@ -1,4 +1,5 @@
 // The categories panel in the started main window, through its real widgets.
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -9,6 +10,7 @@
 #include "collection/CategoryIds.h"
 #include "collection/CategoryList.h"
 #include "collection/CommandsView.h"
+#include "collection/DialogAttachedCategories.h"
 #include "shell/CommandIds.h"
 #include "tests/ui/UiFixture.h"
 #include "widgets/IconButton.h"
@@ -323,6 +325,50 @@ TEST_F(CategoriesPanel, DoubleClickOpensADiscSearchOverTheSelectedCategories) {
     ASSERT_EQ(commands->RequestCount(), before + 2);
     EXPECT_EQ(commands->LoadRequest(before), (Names{"*", "names", "byCat"}));
     EXPECT_EQ(commands->LoadRequest(before + 1), (Names{"Live", "Rock"}));
+}
+
+// The file list's "View and Edit Attached Categories": the file's names, newest first,
+// and removal from the file.
+TEST_F(CategoriesPanel, AttachedCategoriesOfAFileAreShownAndRemoved) {
+    Start({TaggedCatalogue()});
+    ClickItem(TreeItem({"1 Music", "rock"}));
+    ClickRow(0);
+    Doc()->SetModifiedFlag(false);
+    std::string caption, fileName;
+    Names shown, sorted, menu, afterDelete;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<CDialogAttachedCategories*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        caption = dialog->windowTitle().toStdString();
+        fileName = dialog->FileNameLabel()->text().toStdString();
+        CCategoryList* list = dialog->List();
+        shown = Shown(list);
+        auto* header = list->header();
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionSize(0) / 2, header->height() / 2));
+        sorted = Shown(list);
+        QTimer::singleShot(0, [&menu] {
+            if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* a : popup->actions()) menu.push_back(a->text().toStdString());
+                popup->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), dialog->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(dialog, &event);
+        Item(list, "Live")->setSelected(true);
+        dialog->OnFileCategoryDelete();
+        afterDelete = Shown(list);
+        dialog->accept();
+    });
+    Files()->OnViewAttachedCategories();
+    EXPECT_EQ(caption, "List of Attached Categories");
+    EXPECT_EQ(fileName, "Song.mp3");
+    EXPECT_EQ(shown, (Names{"Rock", "Live"}));
+    EXPECT_EQ(sorted, (Names{"Live", "Rock"}));
+    EXPECT_EQ(menu, (Names{"Delete"}));
+    EXPECT_EQ(afterDelete, (Names{"Rock"}));
+    EXPECT_EQ(Stored("1").m_files[0].m_categories, (Names{"Rock"}));
+    EXPECT_TRUE(Doc()->IsModified());
 }
 
 }  // namespace
