@@ -6,6 +6,7 @@
 
 #include <exception>
 
+#include "convert/DiscBuilder.h"
 #include "core/Messages.h"
 #include "platform/qt/Desktop.h"
 #include "platform/qt/FileDialogs.h"
@@ -123,9 +124,7 @@ void CQV2Doc::OnConvertOldFiles() {
     }
     std::unique_ptr<CDiscList> converted = qv2::RunOldFileConverter();
     if (!converted) return;
-    // The converter's discs arrive last first.
-    for (std::size_t i = converted->size(); i-- > 0;) Discs().Append(converted->At(i));
-    for (const std::string& category : converted->m_pCategories) Discs().m_pCategories.push_back(category);
+    qv2::convert::AppendConvertedDiscs(Discs(), *converted);
     if (CView* tree = FindView("CLeftView")) tree->OnInitialUpdate();
     if (CView* categories = FindView("CCategoriesView")) categories->OnInitialUpdate();
     SetModifiedFlag();
