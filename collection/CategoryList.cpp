@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
+#include "widgets/ColumnWidths.h"
 #include "widgets/ScreenText.h"
 #include "widgets/SortKinds.h"
 
@@ -26,7 +27,7 @@ private:
 
 CCategoryList::CCategoryList(const QString& heading, int width, QWidget* parent) : CSortableList(parent) {
     setHeaderLabels({heading});
-    setColumnWidth(0, width);
+    setColumnWidth(0, qv2::listui::ScaledColumnWidth(width, *this));
     header()->setStretchLastSection(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -15,12 +15,15 @@
 #include "shell/QV2Doc.h"
 #include "views/FileRowsModel.h"
 #include "views/ViewCommandIds.h"
+#include "widgets/ColumnWidths.h"
 #include "widgets/ScreenText.h"
 #include "widgets/SortHeader.h"
 
 namespace {
 
 constexpr int kColumnWidths[] = {182, 70, 60};
+// The widest usual texts of the columns: a DVD's largest size, a four-letter type.
+const char* const kWidestTexts[] = {"", "0000.000 MB", "MPEG"};
 constexpr int kColumnKinds[] = {qv2::listui::kSortText, qv2::listui::kSortLeadingNumber, qv2::listui::kSortText};
 
 // The folder part of a tree path, as file records store it: "12 Songs\Music\Rock"
@@ -59,7 +62,8 @@ void CQV2View::OnInitialUpdate() {
     DeleteAllRows();
     if (m_bFirstUpdate) {
         m_header->setStretchLastSection(false);
-        for (int c = 0; c < CFileRowsModel::kColumnCount; ++c) setColumnWidth(c, kColumnWidths[c]);
+        for (int c = 0; c < CFileRowsModel::kColumnCount; ++c)
+            setColumnWidth(c, qv2::listui::ScaledColumnWidth(kColumnWidths[c], *this, QString::fromLatin1(kWidestTexts[c])));
         m_bFirstUpdate = false;
     }
     // Another catalogue starts in disc order, with the mark where it starts.

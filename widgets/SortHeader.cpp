@@ -18,6 +18,23 @@ int CSortHeader::SetSortMark(int column, bool up) {
     return previous;
 }
 
+int CSortHeader::SpaceWidth() const { return qMax(1, fontMetrics().horizontalAdvance(QLatin1Char(' '))); }
+
+QString CSortHeader::HeaderText(int logicalIndex) const {
+    if (!model()) return {};
+    return model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString().left(254);
+}
+
+QRect CSortHeader::TextRect(const QRect& section, int logicalIndex) const {
+    const int w = SpaceWidth();
+    QRect textRect = section.adjusted(2 * w, 0, -2 * w, 0);
+    if (!ShowsMark(logicalIndex)) return textRect;
+    const int spare = textRect.width() - fontMetrics().horizontalAdvance(HeaderText(logicalIndex));
+    // The text comes first: the mark gets its 6w, or what the text leaves, or nothing.
+    const int markRoom = qBound(0, spare, 6 * w);
+    return textRect.adjusted(0, 0, -markRoom, 0);
+}
+
 bool CSortHeader::ShowsMark(int column) const { return column == m_nSortColumn && m_ownerDrawn.contains(column); }
 
 void CSortHeader::mousePressEvent(QMouseEvent* event) {
@@ -43,13 +60,14 @@ void CSortHeader::paintSection(QPainter* painter, const QRect& rect, int logical
     painter->drawLine(rect.topRight(), rect.bottomRight());
     painter->drawLine(rect.bottomLeft(), rect.bottomRight());
 
-    const int w = qMax(1, fontMetrics().horizontalAdvance(QLatin1Char(' ')));
+    const int w = SpaceWidth();
     const bool sorted = ShowsMark(logicalIndex);
-    QRect textRect = rect.adjusted(2 * w, 0, -2 * w - (sorted ? 6 * w : 0), 0);
+    QRect textRect = TextRect(rect, logicalIndex);
+    const int markRoom = rect.right() - 2 * w - textRect.right();
     if (logicalIndex == m_nPressedSection) textRect.translate(1, 2);
 
     if (textRect.width() > 0 && model()) {
-        QString text = model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString().left(254);
+        QString text = HeaderText(logicalIndex);
         const QVariant align = model()->headerData(logicalIndex, orientation(), Qt::TextAlignmentRole);
         Qt::Alignment horizontal = align.isValid() ? Qt::Alignment(align.toInt()) & Qt::AlignHorizontal_Mask
                                                    : defaultAlignment() & Qt::AlignHorizontal_Mask;
@@ -60,9 +78,11 @@ void CSortHeader::paintSection(QPainter* painter, const QRect& rect, int logical
     }
 
     if (sorted) {
-        // The triangle lives in the 6w reserved at the right, scaled by 2w.
+        // The triangle lives in the room left at the right (6w when the text allows),
+        // scaled by 2w; with less room it moves into the right margin.
         const int size = qMin(2 * w, rect.height() / 2);
-        const int left = rect.right() - 2 * w - 6 * w + (6 * w - size) / 2;
+        const int left = markRoom >= size ? rect.right() - 2 * w - markRoom + (markRoom - size) / 2
+                                           : rect.right() - size - 1;
         const int top = rect.center().y() - size / 2;
         const QPoint a(left, top + size), b(left + size, top + size), c(left + size / 2, top);
         const QPoint d(left, top), e(left + size, top), f(left + size / 2, top + size);

@@ -17,12 +17,19 @@ public:
     // was made so (a column created later shows no mark before its first click).
     bool ShowsMark(int column) const;
 
+    // Where a section draws its text: the mark's room is taken only where the text
+    // still fits beside it, so a column wide enough for its text never elides it.
+    QRect TextRect(const QRect& section, int logicalIndex) const;
+
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    int SpaceWidth() const;
+    QString HeaderText(int logicalIndex) const;
+
     int m_nSortColumn = -1;
     int m_bSortUp = 0;
     int m_nPressedSection = -1;

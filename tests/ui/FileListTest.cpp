@@ -1,5 +1,6 @@
 // The file list: rows, opening a file from its CD, audio track renaming, sorting.
 #include <QMenu>
+#include <QStyle>
 
 #include "shell/CommandIds.h"
 #include "tests/ui/UiFixture.h"
@@ -245,6 +246,34 @@ TEST_F(FileList, RefilledRowsKeepTheMarkedOrder) {
     Frame()->MenuAction(cmd::kFileNew)->trigger();
     EXPECT_TRUE(Files()->SortHeader()->ShowsMark(0));
     EXPECT_FALSE(Files()->SortHeader()->ShowsMark(1));
+}
+
+TEST_F(FileList, ColumnsFitTheirTextsUnderAWideFont) {
+    struct FontGuard {
+        QFont before = QApplication::font();
+        ~FontGuard() { QApplication::setFont(before); }
+    } guard;
+    QFont wide = guard.before;
+    wide.setPointSizeF(guard.before.pointSizeF() * 1.8);
+    QApplication::setFont(wide);
+    Start({WriteCatalogue("wide.qvd", {MakeDisc("1", "W", {}, {{"e:\\", "image.iso", "41405071"},
+                                                              {"e:\\", "notes.MPEG", "4294967295"}})})});
+    ClickItem(TreeItem({"1 W"}));
+    ASSERT_EQ(FileRows(), (std::vector<std::string>{"image|39.487 MB|ISO", "notes|4096.000 MB|MPEG"}));
+    const QFontMetrics metrics = Files()->fontMetrics();
+    const int margins = 2 * (Files()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, Files()) + 1);
+    for (int row = 0; row < 2; ++row)
+        for (int column : {1, 2}) {
+            const QString text = Files()->model()->index(row, column).data().toString();
+            EXPECT_GE(Files()->columnWidth(column), metrics.horizontalAdvance(text) + margins) << text.toStdString();
+        }
+
+    // A sorted column keeps room for its caption before the mark takes any.
+    ClickHeader(2);
+    CSortHeader* header = Files()->SortHeader();
+    ASSERT_TRUE(header->ShowsMark(2));
+    const QRect section(header->sectionViewportPosition(2), 0, header->sectionSize(2), header->height());
+    EXPECT_GE(header->TextRect(section, 2).width(), header->fontMetrics().horizontalAdvance("Type"));
 }
 
 TEST_F(FileList, SortKeepsTheSelectionOnItsRow) {
