@@ -446,29 +446,22 @@ std::unique_ptr<CDiscList> ReadCatalogue(ArchiveReader& in) {
     in.StringList(catalogue->m_pCategories, "the category names");
 
     const std::uint32_t settings = in.Count("the settings count");
+    auto entries = catalogue->m_pSettings.Batch();
     for (std::uint32_t i = 0; i < settings; ++i) {
         std::string key(in.String("a settings key"));
         if (in.ObjectTag(ClassId::StringList, true) == ClassId::StringList) {
             StringList list;
             in.StringList(list, "a settings list");
-            catalogue->m_pSettings.Set(std::move(key), CSettingValue::MakeList(std::move(list)));
+            entries.Set(std::move(key), CSettingValue::MakeList(std::move(list)));
         } else {
             CSettingValue value = CSettingValue::MakeMap({});
+            CKeyedEntries<std::string> map(value.map);
             const std::uint32_t n = in.Count("a settings map");
             for (std::uint32_t k = 0; k < n; ++k) {
                 std::string subKey(in.String("a settings map key"));
-                std::string subValue(in.String("a settings map value"));
-                bool replaced = false;
-                for (auto& [existingKey, existingValue] : value.map) {
-                    if (existingKey == subKey) {
-                        existingValue = std::move(subValue);
-                        replaced = true;
-                        break;
-                    }
-                }
-                if (!replaced) value.map.emplace_back(std::move(subKey), std::move(subValue));
+                map.Set(std::move(subKey), std::string(in.String("a settings map value")));
             }
-            catalogue->m_pSettings.Set(std::move(key), std::move(value));
+            entries.Set(std::move(key), std::move(value));
         }
     }
     return catalogue;  // whatever follows the settings is ignored

@@ -8,15 +8,7 @@ const CSettingValue* CSettingsMap::Find(std::string_view key) const {
     return nullptr;
 }
 
-void CSettingsMap::Set(std::string key, CSettingValue value) {
-    for (auto& [k, v] : m_entries) {
-        if (k == key) {
-            v = std::move(value);
-            return;
-        }
-    }
-    m_entries.emplace_back(std::move(key), std::move(value));
-}
+void CSettingsMap::Set(std::string key, CSettingValue value) { Batch().Set(std::move(key), std::move(value)); }
 
 StringList CSettingsMap::List(std::string_view key) const {
     const CSettingValue* v = Find(key);
@@ -36,19 +28,9 @@ std::optional<std::string> CSettingsMap::MapValue(std::string_view key, std::str
 }
 
 void CSettingsMap::SetMapValue(std::string key, std::string subKey, std::string value) {
-    for (auto& [k, v] : m_entries) {
-        if (k != key) continue;
-        if (v.kind != CSettingValue::Kind::Map) v = CSettingValue::MakeMap({});
-        for (auto& [sk, sv] : v.map) {
-            if (sk == subKey) {
-                sv = std::move(value);
-                return;
-            }
-        }
-        v.map.emplace_back(std::move(subKey), std::move(value));
-        return;
-    }
-    m_entries.emplace_back(std::move(key), CSettingValue::MakeMap({{std::move(subKey), std::move(value)}}));
+    CSettingValue& entry = Batch().Slot(std::move(key));
+    if (entry.kind != CSettingValue::Kind::Map) entry = CSettingValue::MakeMap({});
+    CKeyedEntries<std::string>(entry.map).Set(std::move(subKey), std::move(value));
 }
 
 std::string CSettingsMap::ActiveCddbSite() const {

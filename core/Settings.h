@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "KeyedEntries.h"
+
 namespace qv2 {
 
 inline constexpr const char* kSearchComboKey = "SearchCombo";
@@ -42,6 +44,9 @@ public:
     const CSettingValue* Find(std::string_view key) const;
     // Replaces the entry of the same key in place, or appends a new one.
     void Set(std::string key, CSettingValue value);
+    // For many Set steps in a row (reading a file): one index serves them all. The
+    // map must not be changed otherwise while the batch lives.
+    CKeyedEntries<CSettingValue> Batch() { return CKeyedEntries<CSettingValue>(m_entries); }
 
     // A list entry's items; empty when the key is missing or holds a map.
     StringList List(std::string_view key) const;

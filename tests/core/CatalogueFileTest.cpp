@@ -200,6 +200,38 @@ TEST(CatalogueFile, MissingAndUnknownSettingsEntries) {
     EXPECT_EQ(ParseCatalogue(SerializeCatalogue(*back))->m_pSettings, back->m_pSettings);
 }
 
+// A crafted file may hold very many keys, and the same key more than once: a repeated
+// key takes the later value in the place where the key first came.
+TEST(CatalogueFile, SettingsMapOfManyKeys) {
+    constexpr std::uint32_t kKeys = 100'000;
+    ArchiveBytes b;
+    b.U16(0).U16(0).U16(3);
+    b.Str("Big").NewClass("CMapStringToString").U16(0xFFFF).U32(kKeys + 2);
+    for (std::uint32_t k = 0; k < kKeys; ++k) b.Str("k" + std::to_string(k)).Str("v");
+    b.Str("k7").Str("seven").Str("k99999").Str("last");
+    b.Str("LendCombo").NewClass("CStringList").U16(1).Str("Anna");
+    b.Str("Big").KnownClass(1).U16(1).Str("only").Str("this");
+    const auto back = ParseCatalogue(b);
+
+    const auto& entries = back->m_pSettings.Entries();
+    ASSERT_EQ(entries.size(), 4u);  // SearchCombo, LendCombo, CDDB, Big
+    EXPECT_EQ(entries[3].first, "Big");
+    EXPECT_EQ(back->m_pSettings.MapValue("Big", "only"), "this");  // the later entry wins whole
+    EXPECT_EQ(back->m_pSettings.BorrowerNames(), std::vector<std::string>{"Anna"});
+
+    ArchiveBytes one;
+    one.U16(0).U16(0).U16(1).Str("Big").NewClass("CMapStringToString").U16(0xFFFF).U32(kKeys + 2);
+    for (std::uint32_t k = 0; k < kKeys; ++k) one.Str("k" + std::to_string(k)).Str("v");
+    one.Str("k7").Str("seven").Str("k99999").Str("last");
+    const auto oneBack = ParseCatalogue(one);
+    const auto* map = oneBack->m_pSettings.Find("Big");
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(map->map.size(), kKeys);
+    EXPECT_EQ(map->map[7], (std::pair<std::string, std::string>{"k7", "seven"}));
+    EXPECT_EQ(map->map[kKeys - 1], (std::pair<std::string, std::string>{"k99999", "last"}));
+    EXPECT_EQ(map->map[kKeys / 2].first, "k" + std::to_string(kKeys / 2));
+}
+
 TEST(CatalogueFile, ZeroLengthAndTrailingBytes) {
     const auto empty = ParseCatalogue("");
     EXPECT_TRUE(empty->empty());
