@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace qv2 {
@@ -309,7 +311,7 @@ public:
             if (schema != 0)
                 Fail("schema " + std::to_string(schema) + " of class " + name + " (only schema 0 is known)", at);
             Expect(id, expected, eitherCollection, at);
-            m_classIndex[static_cast<std::size_t>(id)] = m_nextIndex++;
+            m_classes.emplace_back(m_nextIndex++, id);
             ++m_nextIndex;
             return id;
         } else if ((t & kClassFlag) == 0) {
@@ -317,9 +319,7 @@ public:
             Fail("a reference to object " + std::to_string(t) + " (catalogues hold none)", at);
         } else {
             const std::uint32_t index = t & ~kClassFlag;
-            ClassId id = ClassId::Count;
-            for (std::size_t i = 0; i < kClassCount; ++i)
-                if (m_classIndex[i] != 0 && m_classIndex[i] == index) id = static_cast<ClassId>(i);
+            const ClassId id = ClassAt(index);
             if (id == ClassId::Count)
                 Fail("the class index " + std::to_string(index) + ", which no class has been given", at);
             Expect(id, expected, eitherCollection, at);
@@ -333,6 +333,12 @@ private:
         std::string out;
         for (char c : name) out += (c >= 0x20 && c < 0x7F) ? c : '?';
         return out;
+    }
+
+    ClassId ClassAt(std::uint64_t index) const {
+        const auto at = std::lower_bound(m_classes.begin(), m_classes.end(), index,
+                                         [](const auto& entry, std::uint64_t i) { return entry.first < i; });
+        return at != m_classes.end() && at->first == index ? at->second : ClassId::Count;
     }
 
     void Expect(ClassId found, ClassId expected, bool eitherCollection, std::uint64_t at) const {
@@ -391,7 +397,9 @@ private:
     std::string m_path;
     std::vector<char> m_buffer;
     std::string m_scratch;
-    std::array<std::uint64_t, kClassCount> m_classIndex{};
+    // Every index a class was given, in rising order: a file may announce a class
+    // again, and the earlier index stays valid.
+    std::vector<std::pair<std::uint64_t, ClassId>> m_classes;
     std::uint64_t m_nextIndex = 1;
 };
 

@@ -232,6 +232,25 @@ TEST(CatalogueFile, SettingsMapOfManyKeys) {
     EXPECT_EQ(map->map[kKeys / 2].first, "k" + std::to_string(kKeys / 2));
 }
 
+// Another writer may name a class again instead of referring to it: both indices then
+// stand for the class for the rest of the file.
+TEST(CatalogueFile, ClassAnnouncedTwiceKeepsBothIndices) {
+    ArchiveBytes b;
+    b.U16(4);
+    b.NewClass("CQVDisc").EmptyDiscBody("1");  // class index 1, the disc is object 2
+    b.NewClass("CQVDisc").EmptyDiscBody("2");  // class index 3, object 4
+    b.KnownClass(1).EmptyDiscBody("3");
+    b.KnownClass(3).EmptyDiscBody("4");
+    b.U16(0).U16(2).Str("SearchCombo").NewClass("CStringList").U16(0).Str("LendCombo").NewClass("CStringList").U16(0);
+    const auto back = ParseCatalogue(b);
+    ASSERT_EQ(back->size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ((*back)[i].m_strNumber, std::to_string(i + 1));
+
+    ArchiveBytes object;
+    object.U16(3).NewClass("CQVDisc").EmptyDiscBody("1").NewClass("CQVDisc").EmptyDiscBody("2").KnownClass(4);
+    EXPECT_THROW(ParseCatalogue(object), CatalogueFormatError);  // 4 is the second disc, no class
+}
+
 TEST(CatalogueFile, ZeroLengthAndTrailingBytes) {
     const auto empty = ParseCatalogue("");
     EXPECT_TRUE(empty->empty());
