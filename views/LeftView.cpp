@@ -1,11 +1,13 @@
 #include "views/LeftView.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
 #include <vector>
 
 #include "collection/DialogCDInfo.h"
@@ -39,6 +41,29 @@ int Depth(const QTreeWidgetItem* item) {
 class CDiscLabelDelegate : public QStyledItemDelegate {
 public:
     explicit CDiscLabelDelegate(CLeftView* view) : QStyledItemDelegate(view), m_view(view) {}
+    // A framed field with the whole label selected, so the user sees that an edit began
+    // and a key replaces the label instead of seeming to erase the disc.
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* line = new QLineEdit(parent);
+        line->setFrame(true);
+        return line;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        QStyledItemDelegate::setEditorData(editor, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) line->selectAll();
+    }
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        // The frame needs more height than a row, and a short label more width than its text.
+        QRect area = editor->geometry();
+        const QSize wanted = editor->sizeHint();
+        area.setWidth(std::max(area.width() + wanted.height(), option.fontMetrics.averageCharWidth() * 24));
+        if (area.height() < wanted.height()) {
+            area.setTop(area.center().y() - wanted.height() / 2);
+            area.setHeight(wanted.height());
+        }
+        editor->setGeometry(area);
+    }
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
         if (auto* line = qobject_cast<QLineEdit*>(editor)) m_view->m_pendingLabel = line->text();
     }
@@ -207,6 +232,7 @@ void CLeftView::RefreshPanelsForCurrentDisc() {
 }
 
 void CLeftView::OnSelectionChanged() {
+    if (currentIndex() != m_clickSelected) m_clickSelected = QPersistentModelIndex();
     CQV2Doc& doc = *GetDocument();
     doc.m_nDeleteTarget = qv2::cmd::del::kDisc;
     QTreeWidgetItem* s = SelectedItem();
@@ -355,6 +381,9 @@ void CLeftView::RevealFile(QTreeWidgetItem* discItem, const CQVFileData& file) {
 bool CLeftView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     QTreeWidgetItem* item = itemFromIndex(index);
     if (trigger != QAbstractItemView::AllEditTriggers && (trigger & editTriggers()) == 0) return false;
+    // A click renames only what the user had already picked with a click of their own;
+    // an item the program selected takes the first click as a plain selection.
+    if (trigger == QAbstractItemView::SelectedClicked && !m_bClickMayEdit) return false;
     // Only disc labels are edited; folders are what the disc holds.
     if (!item || item->parent()) return false;
     if (!QTreeWidget::edit(index, trigger, event)) return false;
@@ -404,7 +433,25 @@ void CLeftView::mousePressEvent(QMouseEvent* event) {
         ShowContextMenu(event->position().toPoint());
         return;  // the tree's own right-button handling does not run
     }
+    const QModelIndex pressed = indexAt(event->position().toPoint());
+    m_bClickMayEdit = event->button() == Qt::LeftButton && pressed.isValid() && pressed == m_clickSelected;
     QTreeWidget::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && pressed.isValid() && currentIndex() == pressed)
+        m_clickSelected = pressed;
+}
+
+bool CLeftView::event(QEvent* event) {
+    // F2 renames the selected disc while the tree has the focus; elsewhere it stays the
+    // window's Rename Audio File.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QTreeWidgetItem* item = SelectedItem();
+        if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier && item && !item->parent()) {
+            event->accept();
+            return true;
+        }
+    }
+    return QTreeWidget::event(event);
 }
 
 void CLeftView::ShowContextMenu(const QPoint& position) {

@@ -2,6 +2,7 @@
 // The disc tree: every disc as a root item labelled with its number and name, its
 // folders below. Selecting an item makes its disc current and lists the folder's
 // files; disc labels are edited in place.
+#include <QPersistentModelIndex>
 #include <QTreeWidget>
 
 #include <optional>
@@ -61,6 +62,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
@@ -79,5 +81,9 @@ private:
     bool m_bFirstUpdate = true;
     int m_bNameChanged = 1;
     bool m_bEditing = false;
+    // The item the user last selected with a click, and whether the press under way
+    // is a second click on it.
+    QPersistentModelIndex m_clickSelected;
+    bool m_bClickMayEdit = false;
     std::optional<QString> m_pendingLabel;
 };

@@ -1,6 +1,8 @@
 // The disc tree: items from tree texts, selection, label editing, renumbering, deleting,
 // and the routing of Delete and Ctrl+Enter.
+#include <QGuiApplication>
 #include <QMenu>
+#include <QStyleHints>
 
 #include "collection/CommandsView.h"
 #include "shell/CommandIds.h"
@@ -120,6 +122,53 @@ TEST_F(LabelEdit, FolderLabelsAreNotEditable) {
     QTreeWidgetItem* folder = TreeItem({"1 Music", "rock"});
     ClickItem(folder);
     Tree()->editItem(folder);
+    EXPECT_EQ(OpenEditor(Tree()), nullptr);
+}
+
+TEST_F(LabelEdit, OnlyASecondClickOfTheUsersOwnStartsTheEditor) {
+    Start({StandardCatalogue()});
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(50);
+    const auto waitPastDoubleClick = [] { QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 150); };
+    QTreeWidgetItem* disc = TreeItem({"1 Music"});
+    ASSERT_TRUE(disc->isSelected());  // selected by the program on opening
+    ClickItem(disc);
+    waitPastDoubleClick();
+    EXPECT_EQ(OpenEditor(Tree()), nullptr);
+    ClickItem(disc);
+    waitPastDoubleClick();
+    QLineEdit* editor = OpenEditor(Tree());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->hasFrame());
+    EXPECT_EQ(editor->selectedText(), "1 Music");
+    EXPECT_GE(editor->height(), editor->sizeHint().height());
+    QTest::keyClick(editor, Qt::Key_Escape);
+    // Moving away and back with the keyboard does not make the next click an edit.
+    Tree()->setFocus();
+    PressKey(Tree(), Qt::Key_Down);
+    PressKey(Tree(), Qt::Key_Up);
+    ASSERT_TRUE(disc->isSelected());
+    ClickItem(disc);
+    waitPastDoubleClick();
+    EXPECT_EQ(OpenEditor(Tree()), nullptr);
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
+TEST_F(LabelEdit, F2RenamesTheSelectedDiscFromTheTree) {
+    Start({StandardCatalogue()});
+    ClickItem(TreeItem({"2 Backup"}));
+    Tree()->setFocus();
+    PressKey(Tree(), Qt::Key_F2);
+    QLineEdit* editor = OpenEditor(Tree());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, "2 Archive");  // replaces the selected label
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Doc()->Discs().FindDisc("2")->m_strName, "Archive");
+    EXPECT_NE(TreeItem({"2 Archive"}), nullptr);
+    // On a folder F2 opens no tree editor: it stays the file list's rename.
+    ClickItem(TreeItem({"1 Music", "rock"}));
+    Tree()->setFocus();
+    PressKey(Tree(), Qt::Key_F2);
     EXPECT_EQ(OpenEditor(Tree()), nullptr);
 }
 
