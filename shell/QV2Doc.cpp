@@ -6,6 +6,7 @@
 
 #include <exception>
 
+#include "convert/DialogConvert.h"
 #include "convert/DiscBuilder.h"
 #include "core/Messages.h"
 #include "platform/qt/Desktop.h"
@@ -13,13 +14,11 @@
 #include "platform/qt/ProfileStore.h"
 #include "shell/CommandIds.h"
 #include "shell/HelpDocument.h"
-#include "shell/OldFileConverter.h"
 #include "shell/Panes.h"
 #include "shell/ProductInfo.h"
 #include "shell/View.h"
 
 namespace {
-const char* const kSaveFirstMessage = "Please, save your data first\n and use this function only with empty documents.";
 const char* const kNoHelpMessage = "Could Not Find Help Files.";
 }  // namespace
 
@@ -119,10 +118,13 @@ void CQV2Doc::OnOptionsSettings() {}
 
 void CQV2Doc::OnConvertOldFiles() {
     if (!Discs().empty()) {
-        qv2::ShowMessage(kSaveFirstMessage, qv2::MsgIcon::Error);
+        qv2::ShowMessage(qv2::convert::kSaveFirstMessage, qv2::MsgIcon::Error);
         return;
     }
-    std::unique_ptr<CDiscList> converted = qv2::RunOldFileConverter();
+    // Without a parent, as the converter has always been run; modal all the same.
+    CDialogConvert dialog;
+    if (dialog.exec() != QDialog::Accepted) return;
+    std::unique_ptr<CDiscList> converted = dialog.TakeResult();
     if (!converted) return;
     qv2::convert::AppendConvertedDiscs(Discs(), *converted);
     if (CView* tree = FindView("CLeftView")) tree->OnInitialUpdate();

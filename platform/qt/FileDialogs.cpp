@@ -9,6 +9,7 @@ namespace qv2::platform {
 
 namespace {
 const char* const kFilter = "QV2 Files (*.qvd)";
+const char* const kListingFilter = "Catalogues of other programs (*.hcf *.csv *.txt);;All Files (*)";
 
 FileChooser& Current() {
     static FileChooser chooser;
@@ -28,6 +29,11 @@ QString GetSaveCataloguePath(QWidget* parent, const QString& suggestedPath) {
                              : QFileDialog::getSaveFileName(parent, "Save As", suggestedPath, kFilter);
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += ".qvd";
     return path;
+}
+
+QString GetOpenListingPath(QWidget* parent) {
+    if (Current()) return Current()(FileDialogKind::OpenListing, {});
+    return QFileDialog::getOpenFileName(parent, "Convert Old Files", {}, kListingFilter);
 }
 
 }  // namespace qv2::platform

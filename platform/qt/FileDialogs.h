@@ -9,7 +9,7 @@ class QWidget;
 
 namespace qv2::platform {
 
-enum class FileDialogKind { Open, SaveAs };
+enum class FileDialogKind { Open, SaveAs, OpenListing };
 // Returns the chosen path, or an empty text when the user cancels.
 using FileChooser = std::function<QString(FileDialogKind kind, const QString& suggestedPath)>;
 
@@ -18,5 +18,8 @@ FileChooser SetFileChooser(FileChooser chooser);
 // Filter "QV2 Files (*.qvd)"; Save As adds ".qvd" to a name without an extension.
 QString GetOpenCataloguePath(QWidget* parent);
 QString GetSaveCataloguePath(QWidget* parent, const QString& suggestedPath);
+// A catalogue of another cataloguer, to convert; any file may be chosen, as the
+// converter tells the kind by content.
+QString GetOpenListingPath(QWidget* parent);
 
 }  // namespace qv2::platform

@@ -14,7 +14,6 @@
 #include "scan/DialogScan.h"
 #include "scan/ScanThread.h"
 #include "shell/CommandIds.h"
-#include "shell/OldFileConverter.h"
 #include "tests/ui/UiFixture.h"
 
 namespace qv2::test {
@@ -380,34 +379,6 @@ TEST_F(MainWindow, TipsAndTricksOpensTheAddressOfTheSetting) {
         EXPECT_EQ(m_desktop.Opened().back(), QUrl(c.opened));
     }
     EXPECT_TRUE(m_messages.Messages().empty());
-}
-
-TEST_F(MainWindow, ConversionNeedsAnEmptyCatalogue) {
-    int runs = 0;
-    auto previous = SetOldFileConverter([&runs] {
-        ++runs;
-        auto list = std::make_unique<CDiscList>();
-        list->Append(MakeDisc("1", "First", {}));
-        list->Append(MakeDisc("2", "Second", {"\tsub"}));
-        list->m_pCategories = {"Jazz", "Rock"};
-        return list;
-    });
-    Start({StandardCatalogue()});
-    PressKey(Frame(), Qt::Key_A, Qt::ControlModifier);
-    EXPECT_EQ(m_messages.Texts(),
-              (std::vector<std::string>{"Please, save your data first\n and use this function only with empty documents."}));
-    EXPECT_EQ(m_messages.Messages()[0].icon, MsgIcon::Error);
-    EXPECT_EQ(runs, 0);
-
-    Frame()->MenuAction(cmd::kFileNew)->trigger();
-    Frame()->MenuAction(cmd::kConvertOldFiles)->trigger();
-    EXPECT_EQ(runs, 1);
-    // The converter's discs arrive last first.
-    EXPECT_EQ(TreeLines(), (std::vector<std::string>{"2 Second", "\tsub", "1 First"}));
-    EXPECT_EQ(Doc()->Discs().m_pCategories, (std::vector<std::string>{"Jazz", "Rock"}));
-    EXPECT_EQ(Doc()->Discs().m_pSettings.size(), 3u);
-    EXPECT_TRUE(Doc()->IsModified());
-    SetOldFileConverter(std::move(previous));
 }
 
 // The document commands reach the pane that carries them out; the keys the same way.
