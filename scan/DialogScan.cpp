@@ -130,7 +130,11 @@ void CDialogScan::BuildControls() {
     m_pFile->setObjectName(QString::number(kFileText));
     m_pFiles->setObjectName(QString::number(kFilesText));
     m_pSize->setObjectName(QString::number(kSizeText));
-    for (QLabel* label : {m_pFolder, m_pFile, m_pFiles, m_pSize}) label->setTextFormat(Qt::PlainText);
+    m_pUnreadable = new QLabel(this);
+    m_pUnreadable->setObjectName("unreadableFolders");
+    m_pUnreadable->setWordWrap(true);
+    m_pUnreadable->hide();
+    for (QLabel* label : {m_pFolder, m_pFile, m_pFiles, m_pSize, m_pUnreadable}) label->setTextFormat(Qt::PlainText);
 
     auto* drivesBox = new QGroupBox("Drives", this);
     auto* drivesLayout = new QVBoxLayout(drivesBox);
@@ -157,6 +161,7 @@ void CDialogScan::BuildControls() {
     right->addWidget(drivesBox);
     right->addLayout(values);
     right->addWidget(m_pProgress);
+    right->addWidget(m_pUnreadable);
     right->addStretch(1);
 
     auto* columns = new QHBoxLayout;
@@ -230,6 +235,14 @@ void CDialogScan::ShowTexts() {
     m_pSize->setText(QString::fromStdString(m_walk.SizeText()));
 }
 
+void CDialogScan::ShowUnreadableFolders() {
+    const auto lines = qv2::scan::UnreadableFoldersReport(m_walk.UnreadableFolders());
+    std::string text;
+    for (const auto& line : lines) text += (text.empty() ? "" : "\n") + line;
+    m_pUnreadable->setText(qv2::ToScreenText(text));
+    m_pUnreadable->setVisible(!lines.empty());
+}
+
 void CDialogScan::OnButtonStartScan() {
     // The button stays enabled during a walk; a second walk never starts inside the first.
     if (m_walk.IsRunning() || m_bClosed) return;
@@ -243,6 +256,7 @@ void CDialogScan::OnButtonStartScan() {
     m_bAudio = false;
     m_walk.Reset();
     ShowTexts();
+    ShowUnreadableFolders();
     m_pTree->clear();
     m_treeItems.clear();
     m_pProgress->setValue(0);
@@ -260,6 +274,7 @@ void CDialogScan::OnButtonStartScan() {
 
     m_pProgress->setValue(qv2::scan::CDiscWalk::kProgressMax);
     ShowTexts();
+    ShowUnreadableFolders();
     if (QTreeWidgetItem* first = m_pTree->topLevelItemCount() ? m_pTree->topLevelItem(0) : nullptr) {
         m_pTree->setCurrentItem(first);
         first->setExpanded(true);
@@ -314,6 +329,7 @@ void CDialogScan::ClearWalkResults() {
     m_bScanned = false;
     m_walk.Stop();
     m_walk.Reset();
+    ShowUnreadableFolders();
 }
 
 void CDialogScan::OnButtonAbortScan() {

@@ -66,6 +66,8 @@ public:
     QLabel* FileLabel() const { return m_pFile; }
     QLabel* FilesLabel() const { return m_pFiles; }
     QLabel* SizeLabel() const { return m_pSize; }
+    // The folders of the last walk that could not be read; hidden when there are none.
+    QLabel* UnreadableLabel() const { return m_pUnreadable; }
 
     void done(int result) override;
 
@@ -80,6 +82,7 @@ private:
 
     void BuildControls();
     void ShowTexts();
+    void ShowUnreadableFolders();
     void SetValuesPainted(bool painted);
     void SelectDefaultDrive();
     void ClearWalkResults();
@@ -113,4 +116,5 @@ private:
     QLabel* m_pFile = nullptr;
     QLabel* m_pFiles = nullptr;
     QLabel* m_pSize = nullptr;
+    QLabel* m_pUnreadable = nullptr;
 };

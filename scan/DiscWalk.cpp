@@ -17,6 +17,7 @@ void CDiscWalk::Reset() {
     m_nProgress = 0;
     m_bAudio = false;
     m_walkedFolders.clear();
+    m_unreadable.clear();
 }
 
 std::string CDiscWalk::FilesText() const { return m_nFileCount > 0 ? std::to_string(m_nFileCount) : std::string(); }
@@ -28,8 +29,9 @@ bool CDiscWalk::Run(IFolderSource& source, const std::string& driveRoot, const s
     m_bContinue = true;
     m_bRunning = true;
     m_source = &source;
-    m_strDriveRoot = AsciiLower(driveRoot);
-    if (m_strDriveRoot.empty() || m_strDriveRoot.back() != '\\') m_strDriveRoot += '\\';
+    m_strShownRoot = driveRoot;
+    if (m_strShownRoot.empty() || m_strShownRoot.back() != '\\') m_strShownRoot += '\\';
+    m_strDriveRoot = AsciiLower(m_strShownRoot);
     if (const auto rootId = source.RootId()) m_walkedFolders.insert(*rootId);
     const auto root = m_tree.AddRoot(rootLabel);
     if (m_listener) m_listener->OnFolderAdded(CFolderTree::kNone, root);
@@ -46,24 +48,45 @@ bool CDiscWalk::Run(IFolderSource& source, const std::string& driveRoot, const s
 
 void CDiscWalk::WalkFolders(CFolderTree::ItemId parent, const std::vector<std::string>& path,
                             const std::vector<FolderEntry>& entries) {
+    // The folders on the way down are kept on a stack of our own rather than the call
+    // stack, since a disc may nest folders deeper than any call stack holds.
+    struct Level {
+        CFolderTree::ItemId item;
+        std::vector<FolderEntry> entries;  // empty for the first level: those are given
+        std::size_t next = 0;
+    };
     std::vector<std::string> childPath = path;
-    childPath.emplace_back();
-    std::vector<FolderEntry> childEntries;
-    for (const FolderEntry& entry : entries) {
-        if (!m_bContinue) break;
-        if (!entry.isFolder) continue;
+    std::vector<Level> levels;
+    levels.push_back({parent, {}, 0});
+    while (!levels.empty() && m_bContinue) {
+        Level& level = levels.back();
+        const std::vector<FolderEntry>& listed = levels.size() == 1 ? entries : level.entries;
+        while (level.next < listed.size() && !listed[level.next].isFolder) ++level.next;
+        if (level.next == listed.size()) {
+            levels.pop_back();
+            if (!levels.empty()) childPath.pop_back();
+            continue;
+        }
+        const FolderEntry& entry = listed[level.next++];
         std::string label = CatalogueName(entry.name);
         m_strFolderText = label;
-        const auto item = m_tree.AddChild(parent, std::move(label));
-        if (m_listener) m_listener->OnFolderAdded(parent, item);
+        const auto item = m_tree.AddChild(level.item, std::move(label));
+        if (m_listener) m_listener->OnFolderAdded(level.item, item);
         // A folder already walked by another way keeps this item, empty: walking it
         // again per way in would multiply the walk with every shared link.
         if (entry.id && !m_walkedFolders.insert(*entry.id).second) continue;
-        childPath.back() = entry.name;
-        // A folder that cannot be entered keeps its item and contributes nothing.
-        if (!m_source->List(childPath, childEntries)) continue;
+        childPath.push_back(entry.name);
+        std::vector<FolderEntry> childEntries;
+        // A folder that cannot be entered keeps its item and contributes nothing. So
+        // does one nested deeper than kMaxFolderDepth: the tree text indents every
+        // folder by its depth, so unbounded nesting would grow it with the square.
+        if (childPath.size() > kMaxFolderDepth || !m_source->List(childPath, childEntries)) {
+            m_unreadable.push_back(ShownPathOf(childPath));
+            childPath.pop_back();
+            continue;
+        }
         WalkFiles(childPath, childEntries);
-        WalkFolders(item, childPath, childEntries);
+        levels.push_back({item, std::move(childEntries), 0});  // level is not used after this
     }
 }
 
@@ -74,6 +97,15 @@ std::string CDiscWalk::FolderPathOf(const std::vector<std::string>& path) const 
         folder += '\\';
     }
     return folder;
+}
+
+std::string CDiscWalk::ShownPathOf(const std::vector<std::string>& path) const {
+    std::string shown = m_strShownRoot;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (i > 0) shown += '\\';
+        shown += CatalogueName(path[i]);
+    }
+    return shown;
 }
 
 void CDiscWalk::WalkFiles(const std::vector<std::string>& path, const std::vector<FolderEntry>& entries) {
@@ -118,6 +150,28 @@ std::vector<CQVFileData> CDiscWalk::TakeFiles() {
     std::vector<CQVFileData> files = std::move(m_scannedFiles);
     m_scannedFiles.clear();
     return files;
+}
+
+namespace {
+
+// A path of a very deep folder shows its start and its end.
+std::string ShortenedPath(const std::string& path) {
+    constexpr std::size_t kHead = 60, kTail = 140;
+    if (path.size() <= kHead + kTail + 3) return path;
+    return path.substr(0, kHead) + "..." + path.substr(path.size() - kTail);
+}
+
+}  // namespace
+
+std::vector<std::string> UnreadableFoldersReport(const std::vector<std::string>& folders, std::size_t shown) {
+    std::vector<std::string> lines;
+    if (folders.empty()) return lines;
+    lines.push_back(folders.size() == 1 ? std::string("1 folder could not be read and is listed empty:")
+                                        : std::to_string(folders.size()) +
+                                              " folders could not be read and are listed empty:");
+    for (std::size_t i = 0; i < folders.size() && i < shown; ++i) lines.push_back(ShortenedPath(folders[i]));
+    if (folders.size() > shown) lines.push_back("and " + std::to_string(folders.size() - shown) + " more");
+    return lines;
 }
 
 std::shared_ptr<CQVDisc> AssembleDisc(std::vector<CQVFileData> files, const std::string& number,

@@ -34,6 +34,8 @@ public:
 class CDiscWalk {
 public:
     static constexpr int kProgressMax = 100;
+    // Folders below this many levels are not read and are reported as unreadable.
+    static constexpr std::size_t kMaxFolderDepth = 4096;
 
     CDiscWalk() = default;
     CDiscWalk(const CDiscWalk&) = delete;
@@ -63,6 +65,10 @@ public:
     double TotalBytes() const { return m_dTotalBytes; }
     bool HasAudio() const { return m_bAudio; }
     bool Continues() const { return m_bContinue; }
+    // The folders below the root that could not be entered or listed, or lie deeper
+    // than kMaxFolderDepth, in walk order, as the disc shows them ("E:\Music\Locked"):
+    // their items stay, empty.
+    const std::vector<std::string>& UnreadableFolders() const { return m_unreadable; }
 
     // The shown values: "Folder :", "File :", "Files :", "CD Size :".
     const std::string& FolderText() const { return m_strFolderText; }
@@ -76,11 +82,14 @@ public:
 
 private:
     std::string FolderPathOf(const std::vector<std::string>& path) const;
+    std::string ShownPathOf(const std::vector<std::string>& path) const;
 
     IFolderSource* m_source = nullptr;
     IWalkListener* m_listener = nullptr;
     std::string m_strDriveRoot;  // lower case: "e:\"
+    std::string m_strShownRoot;  // as given: "E:\"
     std::unordered_set<FolderId, FolderIdHash> m_walkedFolders;
+    std::vector<std::string> m_unreadable;
     CFolderTree m_tree;
     std::vector<CQVFileData> m_scannedFiles;
     bool m_bContinue = true;
@@ -91,6 +100,11 @@ private:
     int m_nProgress = 0;
     std::string m_strFolderText, m_strFileText;
 };
+
+// The report of folders that could not be read: a count, then the first few paths,
+// one per line (none when every folder was read).
+std::vector<std::string> UnreadableFoldersReport(const std::vector<std::string>& folders,
+                                                 std::size_t shown = 5);
 
 // The new disc record of a finished walk: its files in walk order, number, name, the
 // save date, location "home" and the tree text.

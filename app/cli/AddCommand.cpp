@@ -127,6 +127,10 @@ int Add(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     out << "Added disc " << Screen(number) << ": " << disc->FileCount() << " files, " << disc->FullSizeText();
     if (walk.HasAudio()) out << ", audio tracks";
     out << '\n';
+    // The disc is kept as far as it could be read; what is missing is said.
+    for (const auto& line : scan::UnreadableFoldersReport(walk.UnreadableFolders())) {
+        err << "qv2-cli add: " << Screen(line) << '\n';
+    }
     return 0;
 }
 

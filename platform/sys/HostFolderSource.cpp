@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -57,54 +58,142 @@ scan::FolderId IdOf(const struct stat& st) {
     return {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
 }
 
+void CloseFd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+// Opens a folder relative to an open one and tells its identity.
+int OpenFolderAt(int parent, const std::string& name, scan::FolderId& id) {
+    const int fd = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    id = IdOf(st);
+    return fd;
+}
+
+// Every folder near the root stays open while the walk is below it; deeper down only
+// every 32nd does, so a tree of any depth needs a bounded number of descriptors and a
+// folder that was let go is opened again from at most 31 levels above.
+constexpr std::size_t kAlwaysOpenLevels = 256;
+constexpr std::size_t kOpenStride = 32;
+
+bool KeepsOpen(std::size_t level) { return level < kAlwaysOpenLevels || level % kOpenStride == 0; }
+
 }  // namespace
 
 CHostFolderSource::CHostFolderSource(std::string root) : m_root(std::move(root)), m_realRoot(RealPath(m_root)) {}
 
+CHostFolderSource::~CHostFolderSource() {
+    for (auto& folder : m_open) CloseFd(folder.fd);
+    CloseFd(m_rootFd);
+}
+
+bool CHostFolderSource::OpenRoot() {
+    if (m_rootFd >= 0) return true;
+    if (m_realRoot.empty()) return false;
+    m_rootFd = OpenFolderAt(AT_FDCWD, m_root, m_rootId);
+    return m_rootFd >= 0;
+}
+
 std::optional<scan::FolderId> CHostFolderSource::RootId() {
-    struct stat st {};
-    if (m_realRoot.empty() || ::stat(m_root.c_str(), &st) != 0) return std::nullopt;
-    return IdOf(st);
+    if (!OpenRoot()) return std::nullopt;
+    return m_rootId;
+}
+
+bool CHostFolderSource::IsOnTheWayDown(const scan::FolderId& id) const {
+    if (id == m_rootId) return true;
+    for (const auto& folder : m_open) {
+        if (folder.id == id) return true;
+    }
+    return false;
+}
+
+bool CHostFolderSource::ReopenDeepest() {
+    std::size_t from = m_open.size() - 1;
+    while (from > 0 && m_open[from - 1].fd < 0) --from;
+    int parent = from == 0 ? m_rootFd : m_open[from - 1].fd;
+    int current = -1;
+    for (std::size_t level = from; level < m_open.size(); ++level) {
+        scan::FolderId id;
+        const int next = OpenFolderAt(parent, m_open[level].name, id);
+        CloseFd(current);
+        if (next < 0) return false;
+        // A folder that is no longer the one walked into (the tree changed meanwhile)
+        // is not listed in its place.
+        if (!(id == m_open[level].id)) {
+            ::close(next);
+            return false;
+        }
+        current = next;
+        parent = next;
+    }
+    m_open.back().fd = current;
+    return true;
+}
+
+bool CHostFolderSource::Enter(const std::vector<std::string>& path) {
+    if (!OpenRoot()) return false;
+    std::size_t common = 0;
+    while (common < m_open.size() && common < path.size() && m_open[common].name == path[common]) ++common;
+    while (m_open.size() > common) {
+        CloseFd(m_open.back().fd);
+        m_open.pop_back();
+    }
+    if (!m_open.empty() && m_open.back().fd < 0 && !ReopenDeepest()) return false;
+    for (std::size_t level = common; level < path.size(); ++level) {
+        OpenFolder folder{path[level], {}, -1};
+        folder.fd = OpenFolderAt(m_open.empty() ? m_rootFd : m_open.back().fd, folder.name, folder.id);
+        if (folder.fd < 0) return false;
+        if (!m_open.empty() && !KeepsOpen(m_open.size() - 1)) CloseFd(m_open.back().fd);
+        m_open.push_back(std::move(folder));
+    }
+    return true;
 }
 
 bool CHostFolderSource::List(const std::vector<std::string>& path, std::vector<scan::FolderEntry>& entries) {
     entries.clear();
-    if (m_realRoot.empty()) return false;
-    const std::string folder = Join(m_root, path);
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    DIR* dir = ::fdopendir(fd);
+    if (!Enter(path)) return false;
+    const int fd = m_open.empty() ? m_rootFd : m_open.back().fd;
+    // The listing reads through a duplicate, since closedir closes its descriptor; the
+    // duplicate shares the position, so it starts again from the first entry.
+    const int listFd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (listFd < 0) return false;
+    DIR* dir = ::fdopendir(listFd);
     if (!dir) {
-        ::close(fd);
+        ::close(listFd);
         return false;
     }
     DirCloser closer(dir);
+    ::rewinddir(dir);
 
-    // Real paths of the folders from the root down to this one, computed only when a
-    // link to a folder needs them.
-    std::vector<std::string> chain;
-    auto chainHolds = [&](const std::string& real) {
-        if (chain.empty()) {
-            chain.push_back(m_realRoot);
-            std::vector<std::string> prefix;
-            for (const auto& name : path) {
-                prefix.push_back(name);
-                chain.push_back(RealPath(Join(m_root, prefix)));
+    while (true) {
+        errno = 0;
+        const dirent* entry = ::readdir(dir);
+        if (!entry) {
+            // A read error part way (a damaged disc) makes the whole folder unreadable
+            // rather than silently shorter.
+            if (errno != 0) {
+                entries.clear();
+                return false;
             }
+            break;
         }
-        for (const auto& c : chain) {
-            if (c == real) return true;
-        }
-        return false;
-    };
-
-    while (const dirent* entry = ::readdir(dir)) {
         const char* name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
-        unsigned char type = entry->d_type;
+        const unsigned char type = entry->d_type;
         struct stat st {};
         if (type != DT_LNK) {
-            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            if (::fstatat(fd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                // Gone or unreadable meanwhile: a folder is still listed (and then
+                // reported as unreadable by the walk), anything else is dropped.
+                if (type == DT_DIR) entries.push_back({name, true, 0});
+                continue;
+            }
             if (S_ISDIR(st.st_mode)) {
                 entries.push_back({name, true, 0, IdOf(st)});
                 continue;
@@ -116,12 +205,14 @@ bool CHostFolderSource::List(const std::vector<std::string>& path, std::vector<s
                 continue;
             }
         }
-        // A link: followed only to what lies inside the disc.
+        // A link: followed only to what lies inside the disc. Its target is checked by
+        // its real path, so a link in a folder beyond the system's path length is
+        // not followed; what it leads to is reached by its own way.
         if (::fstatat(fd, name, &st, 0) != 0) continue;
-        const std::string real = RealPath(folder + "/" + name);
+        const std::string real = RealPath(Join(m_root, path) + "/" + name);
         if (!IsInside(real, m_realRoot)) continue;
         if (S_ISDIR(st.st_mode)) {
-            if (chainHolds(real)) continue;
+            if (IsOnTheWayDown(IdOf(st))) continue;
             entries.push_back({name, true, 0, IdOf(st)});
         } else {
             entries.push_back({name, false, S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0});

@@ -8,20 +8,40 @@
 
 namespace qv2::drives {
 
-// Lists a directory tree below its root. Symbolic links are followed only to entries
-// inside the root, and a link to a folder only when that folder is not one of the
-// folders on the way to the link (which would loop). Other kinds of entries (devices,
-// pipes, sockets) are listed as files of no size; nothing is ever opened. Folders carry
-// their identity (device, inode).
+// Lists a directory tree below its root. Folders are opened relative to their parent
+// folder (openat), so a tree may be deeper than any path the system accepts. Symbolic
+// links are followed only to entries inside the root, and a link to a folder only when
+// that folder is not one of the folders on the way to the link (which would loop).
+// Other kinds of entries (devices, pipes, sockets) are listed as files of no size;
+// nothing is ever opened but folders. Folders carry their identity (device, inode).
 class CHostFolderSource : public scan::IFolderSource {
 public:
     explicit CHostFolderSource(std::string root);
+    ~CHostFolderSource() override;
+    CHostFolderSource(const CHostFolderSource&) = delete;
+    CHostFolderSource& operator=(const CHostFolderSource&) = delete;
+
     bool List(const std::vector<std::string>& path, std::vector<scan::FolderEntry>& entries) override;
     std::optional<scan::FolderId> RootId() override;
 
 private:
+    // A folder on the way from the root to the folder listed last.
+    struct OpenFolder {
+        std::string name;
+        scan::FolderId id;
+        int fd = -1;  // -1: let go; opened again from an open ancestor when needed
+    };
+
+    bool OpenRoot();
+    bool Enter(const std::vector<std::string>& path);
+    bool ReopenDeepest();
+    bool IsOnTheWayDown(const scan::FolderId& id) const;
+
     std::string m_root;      // as given
-    std::string m_realRoot;  // canonical, for the containment checks
+    std::string m_realRoot;  // canonical, for the containment checks of links
+    int m_rootFd = -1;
+    scan::FolderId m_rootId;
+    std::vector<OpenFolder> m_open;
 };
 
 // Track01.cda ... in the root, 44 bytes each.

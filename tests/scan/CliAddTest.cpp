@@ -1,6 +1,8 @@
 // qv2-cli add, run as a process over fixture folders.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -70,6 +72,19 @@ TEST_F(CliAdd, TakesTheLetterOfTheDriveWhoseMediumTheFolderIs) {
     EXPECT_EQ(list->At(0)->m_files[0].m_strFolder, "g:\\docs\\");
     EXPECT_EQ(list->At(0)->m_strName, "Old_Stuff");
     EXPECT_EQ(list->At(0)->m_strTree.substr(0, 13), "1 Old_Stuff\r\n");
+}
+
+// As root every folder can be read, so the check needs another user.
+TEST_F(CliAdd, SaysWhichFoldersCouldNotBeRead) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+    ASSERT_EQ(::chmod(tree.Path("disc/Docs/Old").c_str(), 0), 0);
+    const CliRun run = Cli("add " + catalogue + " " + tree.Path("disc") + " --drive e");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out,
+              "Added disc 1: 2 files, 1.000 MB\n"
+              "qv2-cli add: 1 folder could not be read and is listed empty:\n"
+              "qv2-cli add: E:\\Docs\\Old\n");
+    EXPECT_EQ((*qv2::LoadCatalogueFile(catalogue))[0].m_strTree, "1 Untitled\r\n\tDocs\r\n\t\tOld\r\n");
 }
 
 TEST_F(CliAdd, RefusalsLeaveTheCatalogueAsItWas) {

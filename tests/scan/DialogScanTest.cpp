@@ -12,6 +12,8 @@
 #include <QTreeWidget>
 
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <fstream>
 #include <functional>
 
@@ -258,6 +260,23 @@ TEST_F(DialogScanTest, SecondWalkReplacesTheResultsAndKeepsTheName) {
     EXPECT_EQ(owner.saved->m_strName, "Backup");
     EXPECT_EQ(owner.saved->FileCount(), 4u);
     EXPECT_EQ(owner.saved->m_strTree.substr(0, 12), "3 Untitled\r\n");
+}
+
+// As root every folder can be read, so the check needs another user.
+TEST_F(DialogScanTest, UnreadableFoldersAreShownAfterTheWalkUntilTheNext) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+    Open();
+    Click(dialog->StartButton());
+    EXPECT_TRUE(dialog->UnreadableLabel()->isHidden());
+    ASSERT_EQ(::chmod(tree.Path("e/A/B").c_str(), 0), 0);
+    Click(dialog->StartButton());
+    EXPECT_FALSE(dialog->UnreadableLabel()->isHidden());
+    EXPECT_EQ(dialog->UnreadableLabel()->text(), "1 folder could not be read and is listed empty:\nE:\\A\\B");
+    EXPECT_EQ(dialog->Walk().FileCount(), 3);
+    ASSERT_EQ(::chmod(tree.Path("e/A/B").c_str(), 0755), 0);
+    Click(dialog->StartButton());
+    EXPECT_TRUE(dialog->UnreadableLabel()->isHidden());
+    EXPECT_TRUE(messages.Texts().empty());
 }
 
 TEST_F(DialogScanTest, AbortDuringTheWalkLeavesNothing) {

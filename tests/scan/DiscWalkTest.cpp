@@ -106,6 +106,51 @@ TEST_F(DiscWalkTest, UnreadableFolderKeepsItsItemAndContributesNothing) {
     EXPECT_EQ(walk.Files().front().m_strFileName, "d1");
 }
 
+TEST_F(DiscWalkTest, UnreadableFoldersAreReportedWithTheirPathsAsShown) {
+    ExampleDisc();
+    source.Unreadable("A/B");
+    source.Unreadable("D");
+    walk.Run(source, "E:\\", "1 Untitled");
+    EXPECT_EQ(walk.UnreadableFolders(), (std::vector<std::string>{"E:\\A\\B", "E:\\D"}));
+    EXPECT_EQ(BuildTreeText(walk.Tree()), "1 Untitled\r\n\tA\r\n\t\tB\r\n\tD\r\n");
+    // A new walk starts with none.
+    source.Folder("A/B", {});
+    source.Folder("D", {});
+    walk.Run(source, "E:\\", "1 Untitled");
+    EXPECT_TRUE(walk.UnreadableFolders().empty());
+}
+
+TEST_F(DiscWalkTest, FoldersBelowTheDepthLimitAreReportedNotRead) {
+    constexpr std::size_t kLimit = CDiscWalk::kMaxFolderDepth;
+    std::string path;
+    source.Folder("", {FolderEntry("d")});
+    for (std::size_t depth = 1; depth <= kLimit + 1; ++depth) {
+        path += depth == 1 ? "d" : "/d";
+        source.Folder(path, {FolderEntry("d"), FileEntry("f" + std::to_string(depth))});
+    }
+    walk.Run(source, "E:\\", "1 Untitled");
+    ASSERT_EQ(walk.Files().size(), kLimit);
+    EXPECT_EQ(walk.Files().back().m_strFileName.str(), "f" + std::to_string(kLimit));
+    ASSERT_EQ(walk.UnreadableFolders().size(), 1u);
+    EXPECT_EQ(walk.UnreadableFolders()[0].size(), 3 + 2 * (kLimit + 1) - 1);  // E:\d\...\d
+    EXPECT_EQ(walk.Tree().size(), kLimit + 2);  // the root, and the unread folder's item
+    // The report shows such a path by its start and its end.
+    const auto report = UnreadableFoldersReport(walk.UnreadableFolders());
+    ASSERT_EQ(report.size(), 2u);
+    EXPECT_LT(report[1].size(), 210u);
+    EXPECT_EQ(report[1].substr(0, 6), "E:\\d\\d");
+    EXPECT_NE(report[1].find("..."), std::string::npos);
+}
+
+TEST(UnreadableReport, CountThenTheFirstPaths) {
+    EXPECT_TRUE(UnreadableFoldersReport({}).empty());
+    EXPECT_EQ(UnreadableFoldersReport({"E:\\A"}),
+              (std::vector<std::string>{"1 folder could not be read and is listed empty:", "E:\\A"}));
+    EXPECT_EQ(UnreadableFoldersReport({"E:\\A", "E:\\B", "E:\\C", "E:\\D"}, 2),
+              (std::vector<std::string>{"4 folders could not be read and are listed empty:", "E:\\A", "E:\\B",
+                                        "and 2 more"}));
+}
+
 // Folder S is reached as S and through two links to it; folder L links back to the
 // root. Each real folder is listed once; every other way in is an empty item.
 TEST_F(DiscWalkTest, EachRealFolderIsWalkedOnce) {
@@ -124,6 +169,7 @@ TEST_F(DiscWalkTest, EachRealFolderIsWalkedOnce) {
     EXPECT_EQ(BuildTreeText(walk.Tree()),
               "1 Untitled\r\n\tA\r\n\t\ttoS\r\n\t\t\tIn\r\n\t\tagain\r\n\tS\r\n\tL\r\n");
     EXPECT_EQ(source.ListCalls(), 4);  // root, A, A/toS, A/toS/In
+    EXPECT_TRUE(walk.UnreadableFolders().empty());
 
     // The next walk knows none of them yet.
     walk.Run(source, "E:\\", "1 Untitled");

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 #include <fstream>
 
 #include "platform/sys/Drives.h"
@@ -93,6 +95,65 @@ TEST(DriveWalk, FoldersSharedByLinksAreWalkedOnce) {
     const std::string text = BuildTreeText(walk.Tree());
     // The root, the 16 real folders and one item per link.
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + kLevels + 2 * kLevels);
+}
+
+// Makes LEVELS nested folders of the given name below an existing folder, each
+// relative to the one above, so the chain may be longer than any path the system takes.
+void MakeDeepChain(const std::string& top, const std::string& name, int levels, const std::string& fileName) {
+    int fd = ::open(top.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    for (int i = 0; i < levels; ++i) {
+        ASSERT_EQ(::mkdirat(fd, name.c_str(), 0755), 0);
+        const int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(fd);
+        ASSERT_GE(next, 0);
+        fd = next;
+    }
+    const int file = ::openat(fd, fileName.c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, "12345", 5), 5);
+    ::close(file);
+    ::close(fd);
+}
+
+TEST(DriveWalk, FoldersBeyondThePathLimitAreWalked) {
+    constexpr int kLevels = 40;
+    const std::string name(200, 'n');  // 40 levels: over 8,000 bytes of path
+    TempTree tree;
+    tree.File("disc/top.txt", 1);
+    MakeDeepChain(tree.Path("disc"), name, kLevels, "deep.txt");
+    ScopedDrives env("E=" + tree.Path("disc"));
+    const CDriveTable table = CDriveTable::Current();
+    CDiscWalk walk;
+    ASSERT_TRUE(walk.Run(*table.OpenFolderSource("E:\\"), "E:\\", "1 Untitled"));
+
+    std::string folder = "e:\\";
+    for (int i = 0; i < kLevels; ++i) folder += name + "\\";
+    EXPECT_EQ(Paths(walk.Files()), (std::vector<std::string>{folder + "deep.txt 5", "e:\\top.txt 1"}));
+    EXPECT_TRUE(walk.UnreadableFolders().empty());
+    const std::string text = BuildTreeText(walk.Tree());
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + kLevels);
+    // GNU rm removes a tree of any depth, which the fixture's own clean-up cannot.
+    EXPECT_EQ(std::system(("rm -rf '" + tree.Path("disc") + "'").c_str()), 0);
+}
+
+// As root every folder can be read, so the check needs another user.
+TEST(DriveWalk, UnreadableFoldersAreReported) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
+    TempTree tree;
+    tree.File("disc/Open/a.txt", 1);
+    tree.File("disc/Locked/b.txt", 1);
+    tree.File("disc/Open/Shut/c.txt", 1);
+    ASSERT_EQ(::chmod(tree.Path("disc/Locked").c_str(), 0), 0);
+    ASSERT_EQ(::chmod(tree.Path("disc/Open/Shut").c_str(), 0), 0);
+    ScopedDrives env("E=" + tree.Path("disc"));
+    const CDriveTable table = CDriveTable::Current();
+    CDiscWalk walk;
+    ASSERT_TRUE(walk.Run(*table.OpenFolderSource("E:\\"), "E:\\", "1 Untitled"));
+    EXPECT_EQ(Paths(walk.Files()), (std::vector<std::string>{"e:\\open\\a.txt 1"}));
+    auto unreadable = walk.UnreadableFolders();
+    std::sort(unreadable.begin(), unreadable.end());
+    EXPECT_EQ(unreadable, (std::vector<std::string>{"E:\\Locked", "E:\\Open\\Shut"}));
 }
 
 TEST(DriveWalk, AudioCdImageShowsItsTracks) {
