@@ -1,6 +1,5 @@
 // qv2-cli add, run as a process over fixture folders.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,10 +10,12 @@
 
 #include "core/CatalogueFile.h"
 #include "tests/support/CliRunner.h"
+#include "tests/support/LockedFolders.h"
 #include "tests/support/TempTree.h"
 
 namespace {
 
+using qv2::test::LockedFolders;
 using qv2::test::TempTree;
 
 using qv2::test::CliRun;
@@ -74,11 +75,10 @@ TEST_F(CliAdd, TakesTheLetterOfTheDriveWhoseMediumTheFolderIs) {
     EXPECT_EQ(list->At(0)->m_strTree.substr(0, 13), "1 Old_Stuff\r\n");
 }
 
-// As root every folder can be read, so the check needs another user.
 TEST_F(CliAdd, SaysWhichFoldersCouldNotBeRead) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
-    ASSERT_EQ(::chmod(tree.Path("disc/Docs/Old").c_str(), 0), 0);
-    const CliRun run = Cli("add " + catalogue + " " + tree.Path("disc") + " --drive e");
+    const LockedFolders locked({tree.Path("disc/Docs/Old")});
+    if (!locked.Locked()) GTEST_SKIP() << "folders cannot be made unreadable here";
+    const CliRun run = Cli("add " + catalogue + " " + tree.Path("disc") + " --drive e", LockedFolders::CommandPrefix());
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.out,
               "Added disc 1: 2 files, 1.000 MB\n"

@@ -12,7 +12,6 @@
 #include <QTreeWidget>
 
 #include <cstdlib>
-#include <sys/stat.h>
 #include <unistd.h>
 #include <fstream>
 #include <functional>
@@ -21,12 +20,14 @@
 #include "scan/ScanCommand.h"
 #include "scan/ScanIds.h"
 #include "tests/support/MessageRecorder.h"
+#include "tests/support/LockedFolders.h"
 #include "tests/support/TempTree.h"
 #include "widgets/IconButton.h"
 
 namespace {
 
 using qv2::test::MessageRecorder;
+using qv2::test::LockedFolders;
 using qv2::test::TempTree;
 
 // Stands in for the commands panel: records the commands and takes the saved disc.
@@ -262,18 +263,18 @@ TEST_F(DialogScanTest, SecondWalkReplacesTheResultsAndKeepsTheName) {
     EXPECT_EQ(owner.saved->m_strTree.substr(0, 12), "3 Untitled\r\n");
 }
 
-// As root every folder can be read, so the check needs another user.
 TEST_F(DialogScanTest, UnreadableFoldersAreShownAfterTheWalkUntilTheNext) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
     Open();
     Click(dialog->StartButton());
     EXPECT_TRUE(dialog->UnreadableLabel()->isHidden());
-    ASSERT_EQ(::chmod(tree.Path("e/A/B").c_str(), 0), 0);
-    Click(dialog->StartButton());
-    EXPECT_FALSE(dialog->UnreadableLabel()->isHidden());
-    EXPECT_EQ(dialog->UnreadableLabel()->text(), "1 folder could not be read and is listed empty:\nE:\\A\\B");
-    EXPECT_EQ(dialog->Walk().FileCount(), 3);
-    ASSERT_EQ(::chmod(tree.Path("e/A/B").c_str(), 0755), 0);
+    {
+        const LockedFolders locked({tree.Path("e/A/B")});
+        if (!locked.Locked()) GTEST_SKIP() << "folders cannot be made unreadable here";
+        Click(dialog->StartButton());
+        EXPECT_FALSE(dialog->UnreadableLabel()->isHidden());
+        EXPECT_EQ(dialog->UnreadableLabel()->text(), "1 folder could not be read and is listed empty:\nE:\\A\\B");
+        EXPECT_EQ(dialog->Walk().FileCount(), 3);
+    }
     Click(dialog->StartButton());
     EXPECT_TRUE(dialog->UnreadableLabel()->isHidden());
     EXPECT_TRUE(messages.Texts().empty());

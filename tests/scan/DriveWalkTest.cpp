@@ -10,12 +10,14 @@
 
 #include "platform/sys/Drives.h"
 #include "scan/DiscWalk.h"
+#include "tests/support/LockedFolders.h"
 #include "tests/support/TempTree.h"
 
 namespace qv2::scan {
 namespace {
 
 using drives::CDriveTable;
+using test::LockedFolders;
 using test::TempTree;
 
 std::vector<std::string> Paths(const std::vector<CQVFileData>& files) {
@@ -137,15 +139,13 @@ TEST(DriveWalk, FoldersBeyondThePathLimitAreWalked) {
     EXPECT_EQ(std::system(("rm -rf '" + tree.Path("disc") + "'").c_str()), 0);
 }
 
-// As root every folder can be read, so the check needs another user.
 TEST(DriveWalk, UnreadableFoldersAreReported) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
     TempTree tree;
     tree.File("disc/Open/a.txt", 1);
     tree.File("disc/Locked/b.txt", 1);
     tree.File("disc/Open/Shut/c.txt", 1);
-    ASSERT_EQ(::chmod(tree.Path("disc/Locked").c_str(), 0), 0);
-    ASSERT_EQ(::chmod(tree.Path("disc/Open/Shut").c_str(), 0), 0);
+    const LockedFolders locked({tree.Path("disc/Locked"), tree.Path("disc/Open/Shut")});
+    if (!locked.Locked()) GTEST_SKIP() << "folders cannot be made unreadable here";
     ScopedDrives env("E=" + tree.Path("disc"));
     const CDriveTable table = CDriveTable::Current();
     CDiscWalk walk;

@@ -14,7 +14,7 @@ struct CliRun {
     std::string out;
 };
 
-// env: assignments put before the command, e.g. "QV2_DRIVES=E=/x".
+// env: assignments or a wrapper put before the command, e.g. "QV2_DRIVES=E=/x".
 inline CliRun RunCli(const std::string& args, const std::string& env = "") {
     const std::string command = env + " " + std::string(QV2_CLI_PATH) + " " + args + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
