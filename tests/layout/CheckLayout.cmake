@@ -8,7 +8,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(faults "")
-set(source_folders app cddb collection core platform presence scan search settings shell views widgets)
+set(source_folders app cddb collection convert core export platform presence scan search settings shell views widgets)
 
 # Model folder.
 file(GLOB core_files ${SOURCE_DIR}/core/*.h ${SOURCE_DIR}/core/*.cpp)

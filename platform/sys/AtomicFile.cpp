@@ -1,0 +1,98 @@
+#include "platform/sys/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+#include <streambuf>
+#include <vector>
+
+namespace qv2::platform {
+
+namespace {
+
+// An output buffer over a file descriptor that remembers the first write error, so
+// the writer need not check the stream after every field.
+class FdBuffer : public std::streambuf {
+public:
+    explicit FdBuffer(int fd) : m_fd(fd), m_buffer(1 << 20) { setp(m_buffer.data(), m_buffer.data() + m_buffer.size()); }
+    int Error() const { return m_error; }
+    bool Flush() { return FlushBuffer() && m_error == 0; }
+
+protected:
+    int_type overflow(int_type ch) override {
+        if (!FlushBuffer()) return traits_type::eof();
+        if (!traits_type::eq_int_type(ch, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(ch);
+            pbump(1);
+        }
+        return traits_type::not_eof(ch);
+    }
+    int sync() override { return FlushBuffer() ? 0 : -1; }
+
+private:
+    bool FlushBuffer() {
+        const char* data = pbase();
+        std::size_t left = static_cast<std::size_t>(pptr() - pbase());
+        while (left > 0 && m_error == 0) {
+            const ssize_t n = ::write(m_fd, data, left);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                m_error = errno;
+                break;
+            }
+            data += n;
+            left -= static_cast<std::size_t>(n);
+        }
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+        return m_error == 0;
+    }
+
+    int m_fd;
+    int m_error = 0;
+    std::vector<char> m_buffer;
+};
+
+[[noreturn]] void Fail(const std::string& path, int error) {
+    throw FileWriteError("Could not write \"" + path + "\": " + std::strerror(error));
+}
+
+mode_t ModeFor(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+void WriteFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write) {
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) Fail(path, EISDIR);
+    std::string temp = path + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) Fail(path, errno);
+    bool open = true;
+    try {
+        FdBuffer buffer(fd);
+        std::ostream out(&buffer);
+        write(out);
+        out.flush();
+        if (!buffer.Flush()) Fail(path, buffer.Error());
+        ::fchmod(fd, ModeFor(path));
+        if (::fdatasync(fd) != 0) Fail(path, errno);
+        open = false;
+        if (::close(fd) != 0) Fail(path, errno);
+        if (::rename(temp.c_str(), path.c_str()) != 0) Fail(path, errno);
+    } catch (...) {
+        if (open) ::close(fd);
+        ::unlink(temp.c_str());
+        throw;
+    }
+}
+
+}  // namespace qv2::platform
