@@ -1,8 +1,7 @@
 #include "CatalogueDocument.h"
 
-#include "CatalogueFile.h"
-
-CCatalogueDocument::CCatalogueDocument() : m_pDiscs(std::make_unique<CDiscList>()) { m_pDiscs->EnsureSettings(); }
+CCatalogueDocument::CCatalogueDocument(qv2::ICatalogueStorage& storage)
+    : m_pDiscs(std::make_unique<CDiscList>()), m_storage(storage) { m_pDiscs->EnsureSettings(); }
 
 void CCatalogueDocument::DeleteContents() {
     m_pDiscs = std::make_unique<CDiscList>();
@@ -14,7 +13,7 @@ void CCatalogueDocument::DeleteContents() {
 void CCatalogueDocument::SetCurrentDisc(const CQVDisc& disc) { m_pCurrentDisc.CopySharingFiles(disc); }
 
 void CCatalogueDocument::LoadFrom(const std::string& path) {
-    std::unique_ptr<CDiscList> loaded = qv2::LoadCatalogueFile(path);
+    std::unique_ptr<CDiscList> loaded = m_storage.Load(path);
     m_pDiscs = std::move(loaded);
     ++m_nGeneration;
     m_pCurrentDisc.Clear();
@@ -22,6 +21,6 @@ void CCatalogueDocument::LoadFrom(const std::string& path) {
 }
 
 void CCatalogueDocument::SaveTo(const std::string& path) {
-    qv2::SaveCatalogueFile(*m_pDiscs, path);
+    m_storage.Save(*m_pDiscs, path);
     m_bModified = false;
 }

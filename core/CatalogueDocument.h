@@ -6,11 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "CatalogueStorage.h"
 #include "DiscList.h"
 
 class CCatalogueDocument {
 public:
-    CCatalogueDocument();
+    explicit CCatalogueDocument(qv2::ICatalogueStorage& storage);
     virtual ~CCatalogueDocument() = default;
     CCatalogueDocument(const CCatalogueDocument&) = delete;
     CCatalogueDocument& operator=(const CCatalogueDocument&) = delete;
@@ -43,6 +44,7 @@ public:
     int m_nEnterTarget = 0;
 
 private:
+    qv2::ICatalogueStorage& m_storage;
     bool m_bModified = false;
     unsigned long long m_nGeneration = 0;
 };

@@ -1,12 +1,7 @@
 #include "CatalogueFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -34,41 +29,15 @@ std::string ClassName(ClassId id) { return std::string(kClassNames[static_cast<s
 // ---------------------------------------------------------------------------------
 // Writing
 
-class ByteSink {
-public:
-    virtual ~ByteSink() = default;
-    virtual void Write(const char* data, std::size_t size) = 0;
-};
-
-class StringSink final : public ByteSink {
+class StringSink final : public ICatalogueSink {
 public:
     void Write(const char* data, std::size_t size) override { bytes.append(data, size); }
     std::string bytes;
 };
 
-class FileSink final : public ByteSink {
-public:
-    FileSink(int fd, std::string path) : m_fd(fd), m_path(std::move(path)) {}
-    void Write(const char* data, std::size_t size) override {
-        while (size > 0) {
-            const ssize_t n = ::write(m_fd, data, size);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                throw CatalogueIoError("Could not write \"" + m_path + "\": " + std::strerror(errno));
-            }
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        }
-    }
-
-private:
-    int m_fd;
-    std::string m_path;
-};
-
 class ArchiveWriter {
 public:
-    explicit ArchiveWriter(ByteSink& sink) : m_sink(sink) { m_buffer.reserve(kBufferSize); }
+    explicit ArchiveWriter(ICatalogueSink& sink) : m_sink(sink) { m_buffer.reserve(kBufferSize); }
 
     void Flush() {
         if (!m_buffer.empty()) m_sink.Write(m_buffer.data(), m_buffer.size());
@@ -154,7 +123,7 @@ public:
     }
 
 private:
-    ByteSink& m_sink;
+    ICatalogueSink& m_sink;
     std::string m_buffer;
     std::array<std::uint32_t, kClassCount> m_classIndex{};
     std::uint32_t m_nextIndex = 1;
@@ -185,7 +154,7 @@ void WriteDisc(ArchiveWriter& out, const CQVDisc& disc) {
     out.StringList(disc.m_categories);
 }
 
-void WriteCatalogue(ArchiveWriter& out, const CDiscList& catalogue) {
+void WriteArchive(ArchiveWriter& out, const CDiscList& catalogue) {
     out.Count(catalogue.size());
     for (const auto& disc : catalogue) WriteDisc(out, *disc);
     out.StringList(catalogue.m_pCategories);
@@ -216,8 +185,8 @@ public:
     explicit ArchiveReader(std::string_view bytes)
         : m_start(bytes.data()), m_cur(bytes.data()), m_end(bytes.data() + bytes.size()), m_total(bytes.size()) {}
 
-    ArchiveReader(int fd, std::uint64_t size, std::string path)
-        : m_fd(fd), m_total(size), m_path(std::move(path)), m_buffer(kBufferSize) {
+    explicit ArchiveReader(ICatalogueSource& source)
+        : m_source(&source), m_total(source.Size()), m_buffer(kBufferSize) {
         m_start = m_cur = m_end = m_buffer.data();
     }
 
@@ -360,7 +329,7 @@ private:
     // Makes n bytes (n <= buffer size) available at m_cur.
     void Need(std::size_t n, const char* what) {
         if (static_cast<std::size_t>(m_end - m_cur) >= n) return;
-        if (m_fd >= 0) Refill(n);
+        if (m_source) Refill(n);
         if (static_cast<std::size_t>(m_end - m_cur) < n) Fail(std::string("the file ends inside ") + what, Offset());
     }
 
@@ -375,11 +344,7 @@ private:
             if (windowEnd >= m_total) break;
             const std::size_t room = kBufferSize - static_cast<std::size_t>(m_end - m_start);
             const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(room, m_total - windowEnd));
-            const ssize_t got = ::read(m_fd, m_buffer.data() + (m_end - m_start), want);
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                throw CatalogueIoError("Could not read \"" + m_path + "\": " + std::strerror(errno));
-            }
+            const std::size_t got = m_source->Read(m_buffer.data() + (m_end - m_start), want);
             if (got == 0) {
                 m_total = windowEnd;  // the file shrank while being read
                 break;
@@ -388,13 +353,12 @@ private:
         }
     }
 
-    int m_fd = -1;
+    ICatalogueSource* m_source = nullptr;  // none: the whole input is in memory
     const char* m_start = nullptr;  // window start: the input (memory) or the buffer (file)
     const char* m_cur = nullptr;
     const char* m_end = nullptr;
     std::uint64_t m_base = 0;   // input offset of the window start
     std::uint64_t m_total = 0;  // size of the whole input
-    std::string m_path;
     std::vector<char> m_buffer;
     std::string m_scratch;
     // Every index a class was given, in rising order: a file may announce a class
@@ -438,7 +402,7 @@ void ReadDisc(ArchiveReader& in, CQVDisc& disc) {
     in.StringList(disc.m_categories, "the categories of a disc");
 }
 
-std::unique_ptr<CDiscList> ReadCatalogue(ArchiveReader& in) {
+std::unique_ptr<CDiscList> ReadArchive(ArchiveReader& in) {
     auto catalogue = std::make_unique<CDiscList>();
     catalogue->EnsureSettings();
     if (in.Remaining() == 0) return catalogue;
@@ -475,19 +439,6 @@ std::unique_ptr<CDiscList> ReadCatalogue(ArchiveReader& in) {
     return catalogue;  // whatever follows the settings is ignored
 }
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
-    ~FileDescriptor() { if (m_fd >= 0) ::close(m_fd); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
-
 }  // namespace
 
 CatalogueFormatError::CatalogueFormatError(const std::string& what, std::uint64_t offset)
@@ -497,55 +448,23 @@ CatalogueFormatError::CatalogueFormatError(const std::string& what, std::uint64_
 
 std::string SerializeCatalogue(const CDiscList& catalogue) {
     StringSink sink;
-    ArchiveWriter out(sink);
-    WriteCatalogue(out, catalogue);
+    WriteCatalogue(catalogue, sink);
     return std::move(sink.bytes);
 }
 
 std::unique_ptr<CDiscList> ParseCatalogue(std::string_view bytes) {
     ArchiveReader in(bytes);
-    return ReadCatalogue(in);
+    return ReadArchive(in);
 }
 
-std::unique_ptr<CDiscList> LoadCatalogueFile(const std::string& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) throw CatalogueIoError("Could not open \"" + path + "\": " + std::strerror(errno));
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        throw CatalogueIoError("Could not read \"" + path + "\": " + std::strerror(errno));
-    if (!S_ISREG(st.st_mode)) throw CatalogueIoError("Could not open \"" + path + "\": not a regular file");
-    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    ArchiveReader in(fd.get(), static_cast<std::uint64_t>(st.st_size), path);
-    return ReadCatalogue(in);
+void WriteCatalogue(const CDiscList& catalogue, ICatalogueSink& sink) {
+    ArchiveWriter out(sink);
+    WriteArchive(out, catalogue);
 }
 
-void SaveCatalogueFile(const CDiscList& catalogue, const std::string& path) {
-    std::string temp = path + ".XXXXXX";
-    FileDescriptor fd(::mkstemp(temp.data()));
-    if (fd.get() < 0) throw CatalogueIoError("Could not write \"" + path + "\": " + std::strerror(errno));
-    try {
-        FileSink sink(fd.get(), path);
-        ArchiveWriter out(sink);
-        WriteCatalogue(out, catalogue);
-        // Keep the old file's permissions; a new file gets the usual ones.
-        struct stat st {};
-        mode_t mode = 0666;
-        if (::stat(path.c_str(), &st) == 0) {
-            mode = st.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode &= ~mask;
-        }
-        ::fchmod(fd.get(), mode);
-        if (::fdatasync(fd.get()) != 0 || ::close(fd.release()) != 0)
-            throw CatalogueIoError("Could not write \"" + path + "\": " + std::strerror(errno));
-        if (::rename(temp.c_str(), path.c_str()) != 0)
-            throw CatalogueIoError("Could not write \"" + path + "\": " + std::strerror(errno));
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
-    }
+std::unique_ptr<CDiscList> ReadCatalogue(ICatalogueSource& source) {
+    ArchiveReader in(source);
+    return ReadArchive(in);
 }
 
 }  // namespace qv2

@@ -30,12 +30,30 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// Where the bytes of a catalogue go while it is written (a file, memory).
+class ICatalogueSink {
+public:
+    virtual ~ICatalogueSink() = default;
+    // Takes all the bytes or throws CatalogueIoError.
+    virtual void Write(const char* data, std::size_t size) = 0;
+};
+
+// Where the bytes of a catalogue come from while it is read, in order.
+class ICatalogueSource {
+public:
+    virtual ~ICatalogueSource() = default;
+    // The size the input had when it was opened.
+    virtual std::uint64_t Size() const = 0;
+    // Up to `size` bytes into `buffer`; 0 only at the end. Throws CatalogueIoError.
+    virtual std::size_t Read(char* buffer, std::size_t size) = 0;
+};
+
 std::string SerializeCatalogue(const CDiscList& catalogue);
 std::unique_ptr<CDiscList> ParseCatalogue(std::string_view bytes);
 
-// Streams the file in one buffered pass; a zero-length file is an empty catalogue.
-std::unique_ptr<CDiscList> LoadCatalogueFile(const std::string& path);
-// Writes beside the target and renames over it, so the old file survives a failure.
-void SaveCatalogueFile(const CDiscList& catalogue, const std::string& path);
+// Writes through a buffer into the sink.
+void WriteCatalogue(const CDiscList& catalogue, ICatalogueSink& sink);
+// Reads in one pass through a buffered window; empty input is an empty catalogue.
+std::unique_ptr<CDiscList> ReadCatalogue(ICatalogueSource& source);
 
 }  // namespace qv2

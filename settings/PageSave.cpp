@@ -2,18 +2,17 @@
 
 #include <exception>
 
-#include "core/CatalogueFile.h"
 #include "core/Messages.h"
 
 namespace qv2::settings {
 
-bool SaveCatalogueNow(const CDiscList& discs, const std::string& path) {
+bool SaveCatalogueNow(ICatalogueStorage& storage, const CDiscList& discs, const std::string& path) {
     if (path.empty()) {
         ShowMessage(kSaveDocumentFirstText, MsgIcon::Information);
         return false;
     }
     try {
-        SaveCatalogueFile(discs, path);
+        storage.Save(discs, path);
     } catch (const std::exception& error) {
         // The old file is still whole: the writer renames only a complete new file.
         ShowMessage("Failed to save document " + path + ".\n" + error.what(), MsgIcon::Error);

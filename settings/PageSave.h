@@ -4,7 +4,7 @@
 // the document's modified flag and title stay as they are.
 #include <string>
 
-class CDiscList;
+#include "core/CatalogueStorage.h"
 
 namespace qv2::settings {
 
@@ -12,6 +12,6 @@ inline constexpr const char* kSaveDocumentFirstText = "Please, save your documen
 
 // Tells the user when the catalogue has no file yet or cannot be written; true when
 // the file was written.
-bool SaveCatalogueNow(const CDiscList& discs, const std::string& path);
+bool SaveCatalogueNow(ICatalogueStorage& storage, const CDiscList& discs, const std::string& path);
 
 }  // namespace qv2::settings

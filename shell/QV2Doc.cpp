@@ -12,6 +12,7 @@
 #include "platform/qt/Desktop.h"
 #include "platform/qt/FileDialogs.h"
 #include "platform/qt/ProfileStore.h"
+#include "platform/sys/CatalogueFiles.h"
 #include "shell/CommandIds.h"
 #include "shell/HelpDocument.h"
 #include "shell/Panes.h"
@@ -22,7 +23,7 @@ namespace {
 const char* const kNoHelpMessage = "Could Not Find Help Files.";
 }  // namespace
 
-CQV2Doc::CQV2Doc(QObject* parent) : QObject(parent) {}
+CQV2Doc::CQV2Doc(QObject* parent) : QObject(parent), CCatalogueDocument(qv2::DiskCatalogueStorage()) {}
 
 void CQV2Doc::AddView(CView* view) { m_views.push_back(view); }
 

@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "CliCommands.h"
-#include "core/CatalogueFile.h"
+#include "platform/sys/CatalogueFiles.h"
 #include "core/Codec.h"
 #include "core/Format.h"
 #include "core/TextRules.h"

@@ -3,7 +3,7 @@
 
 #include <ostream>
 
-#include "core/CatalogueFile.h"
+#include "platform/sys/CatalogueFiles.h"
 #include "core/Codec.h"
 
 namespace qv2::cli {

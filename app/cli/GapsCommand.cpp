@@ -5,7 +5,7 @@
 
 #include "CliCommands.h"
 #include "collection/Gaps.h"
-#include "core/CatalogueFile.h"
+#include "platform/sys/CatalogueFiles.h"
 
 namespace qv2::cli {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "CliCommands.h"
 #include "convert/ListingFile.h"
-#include "core/CatalogueFile.h"
+#include "platform/sys/CatalogueFiles.h"
 
 namespace qv2::cli {
 

@@ -6,7 +6,7 @@
 
 #include "CliCommands.h"
 #include "collection/Lending.h"
-#include "core/CatalogueFile.h"
+#include "platform/sys/CatalogueFiles.h"
 #include "core/Codec.h"
 #include "core/Format.h"
 

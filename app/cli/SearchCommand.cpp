@@ -2,7 +2,7 @@
 #include <ostream>
 
 #include "CliCommands.h"
-#include "core/CatalogueFile.h"
+#include "platform/sys/CatalogueFiles.h"
 #include "core/Codec.h"
 #include "search/SearchEngine.h"
 

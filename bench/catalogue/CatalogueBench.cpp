@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "SyntheticCatalogue.h"
-#include "core/CatalogueFile.h"
+#include "platform/sys/CatalogueFiles.h"
 #include "tests/support/ArchiveBytes.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "SyntheticCatalogue.h"
-#include "core/CatalogueFile.h"
+#include "platform/sys/CatalogueFiles.h"
 
 int main(int argc, char** argv) {
     qv2::bench::SyntheticShape shape;

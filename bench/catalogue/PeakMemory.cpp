@@ -5,7 +5,7 @@
 #include <iostream>
 #include <string>
 
-#include "core/CatalogueFile.h"
+#include "platform/sys/CatalogueFiles.h"
 
 namespace {
 long StatusKiB(const char* key) {

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "SyntheticCatalogue.h"
-#include "core/CatalogueFile.h"
+#include "platform/sys/CatalogueFiles.h"
 #include "shell/MainFrame.h"
 #include "shell/QV2App.h"
 #include "shell/QV2Doc.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CatalogueFile.h"
+#include "platform/sys/CatalogueFiles.h"
 #include "core/Format.h"
 #include "tests/support/CliRunner.h"
 

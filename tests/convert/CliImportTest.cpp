@@ -2,7 +2,7 @@
 // unless told to append, and leaves the catalogue as it was for a bad listing.
 #include <gtest/gtest.h>
 
-#include "core/CatalogueFile.h"
+#include "platform/sys/CatalogueFiles.h"
 #include "tests/convert/ListingFixtures.h"
 #include "tests/support/CliRunner.h"
 #include "tests/support/TempTree.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sys/wait.h>
 
-#include "core/CatalogueFile.h"
+#include "platform/sys/CatalogueFiles.h"
 #include "tests/support/CliRunner.h"
 
 namespace {

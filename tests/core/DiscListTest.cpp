@@ -2,6 +2,7 @@
 
 #include "core/CatalogueDocument.h"
 #include "core/DiscList.h"
+#include "tests/support/MemoryCatalogueStorage.h"
 #include "tests/support/MessageRecorder.h"
 
 namespace {
@@ -129,7 +130,8 @@ TEST(Settings, DefaultsOnlyForAnEmptyMap) {
 }
 
 TEST(Document, ClearingEmptiesTheCurrentDiscWithoutTouchingRecords) {
-    CCatalogueDocument doc;
+    qv2::test::MemoryCatalogueStorage storage;
+    CCatalogueDocument doc(storage);
     auto disc = Disc("1");
     CQVFileData file;
     file.m_strFileName = "a.txt";
@@ -154,7 +156,8 @@ TEST(Document, ClearingEmptiesTheCurrentDiscWithoutTouchingRecords) {
 }
 
 TEST(Document, CurrentDiscIsASnapshot) {
-    CCatalogueDocument doc;
+    qv2::test::MemoryCatalogueStorage storage;
+    CCatalogueDocument doc(storage);
     auto disc = Disc("1", "Old");
     doc.Discs().Append(disc);
     doc.SetCurrentDisc(*disc);

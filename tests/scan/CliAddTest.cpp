@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/CatalogueFile.h"
+#include "platform/sys/CatalogueFiles.h"
 #include "tests/support/CliRunner.h"
 #include "tests/support/LockedFolders.h"
 #include "tests/support/TempTree.h"

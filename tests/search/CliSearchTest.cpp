@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <unistd.h>
 
-#include "core/CatalogueFile.h"
+#include "platform/sys/CatalogueFiles.h"
 #include "tests/support/CliRunner.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CatalogueFile.h"
+#include "platform/sys/CatalogueFiles.h"
 #include "settings/ActiveLists.h"
 #include "settings/PageSave.h"
 #include "tests/support/MessageRecorder.h"
@@ -100,7 +100,7 @@ TEST_F(PageSaveTest, WritesTheWholeCatalogueOverTheOldFile) {
     // An old file longer than the new one: nothing of it may stay behind.
     std::ofstream(path, std::ios::binary) << std::string(100000, 'x');
     discs.m_pSettings.SetList(qv2::kLendComboKey, {"Ann"});
-    ASSERT_TRUE(qv2::settings::SaveCatalogueNow(discs, path));
+    ASSERT_TRUE(qv2::settings::SaveCatalogueNow(qv2::DiskCatalogueStorage(), discs, path));
     EXPECT_EQ(Bytes(path), qv2::SerializeCatalogue(discs));
     EXPECT_EQ(qv2::LoadCatalogueFile(path)->m_pSettings.BorrowerNames(), Lines{"Ann"});
     EXPECT_TRUE(messages.Texts().empty());
@@ -108,14 +108,14 @@ TEST_F(PageSaveTest, WritesTheWholeCatalogueOverTheOldFile) {
 
 TEST_F(PageSaveTest, RefusesACatalogueWithoutFileAndReportsAWriteError) {
     CDiscList discs;
-    EXPECT_FALSE(qv2::settings::SaveCatalogueNow(discs, ""));
+    EXPECT_FALSE(qv2::settings::SaveCatalogueNow(qv2::DiskCatalogueStorage(), discs, ""));
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text, "Please, save your document first.");
     EXPECT_EQ(messages.Messages()[0].icon, qv2::MsgIcon::Information);
     messages.Clear();
 
     const std::string path = tree.Path("missing/folder/c.qvd");
-    EXPECT_FALSE(qv2::settings::SaveCatalogueNow(discs, path));
+    EXPECT_FALSE(qv2::settings::SaveCatalogueNow(qv2::DiskCatalogueStorage(), discs, path));
     ASSERT_EQ(messages.Messages().size(), 1u);
     EXPECT_EQ(messages.Messages()[0].text.rfind("Failed to save document " + path + ".\n", 0), 0u);
     EXPECT_EQ(messages.Messages()[0].icon, qv2::MsgIcon::Error);

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "core/CatalogueFile.h"
+#include "platform/sys/CatalogueFiles.h"
 #include "platform/qt/FileDialogs.h"
 #include "shell/MainFrame.h"
 #include "shell/QV2App.h"

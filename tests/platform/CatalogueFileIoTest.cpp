@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "core/CatalogueDocument.h"
-#include "core/CatalogueFile.h"
+#include "platform/sys/CatalogueFiles.h"
 
 namespace {
 
@@ -107,7 +107,7 @@ TEST_F(CatalogueFileIo, SaveKeepsPermissions) {
 }
 
 TEST_F(CatalogueFileIo, DocumentKeepsItsCatalogueWhenLoadFails) {
-    CCatalogueDocument doc;
+    CCatalogueDocument doc(qv2::DiskCatalogueStorage());
     auto disc = std::make_shared<CQVDisc>();
     disc->m_strNumber = "7";
     doc.Discs().Append(disc);

@@ -1,0 +1,115 @@
+#include "CatalogueFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace qv2 {
+
+namespace {
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() { if (m_fd >= 0) ::close(m_fd); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
+
+private:
+    int m_fd;
+};
+
+std::string Failure(const char* verb, const std::string& path, int error) {
+    return std::string("Could not ") + verb + " \"" + path + "\": " + std::strerror(error);
+}
+
+class FileSink final : public ICatalogueSink {
+public:
+    FileSink(int fd, const std::string& path) : m_fd(fd), m_path(path) {}
+    void Write(const char* data, std::size_t size) override {
+        while (size > 0) {
+            const ssize_t n = ::write(m_fd, data, size);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                throw CatalogueIoError(Failure("write", m_path, errno));
+            }
+            data += n;
+            size -= static_cast<std::size_t>(n);
+        }
+    }
+
+private:
+    int m_fd;
+    const std::string& m_path;
+};
+
+class FileSource final : public ICatalogueSource {
+public:
+    FileSource(int fd, std::uint64_t size, const std::string& path) : m_fd(fd), m_size(size), m_path(path) {}
+    std::uint64_t Size() const override { return m_size; }
+    std::size_t Read(char* buffer, std::size_t size) override {
+        for (;;) {
+            const ssize_t got = ::read(m_fd, buffer, size);
+            if (got >= 0) return static_cast<std::size_t>(got);
+            if (errno != EINTR) throw CatalogueIoError(Failure("read", m_path, errno));
+        }
+    }
+
+private:
+    int m_fd;
+    std::uint64_t m_size;
+    const std::string& m_path;
+};
+
+}  // namespace
+
+std::unique_ptr<CDiscList> LoadCatalogueFile(const std::string& path) {
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) throw CatalogueIoError(Failure("open", path, errno));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) throw CatalogueIoError(Failure("read", path, errno));
+    if (!S_ISREG(st.st_mode)) throw CatalogueIoError("Could not open \"" + path + "\": not a regular file");
+    ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    FileSource source(fd.get(), static_cast<std::uint64_t>(st.st_size), path);
+    return ReadCatalogue(source);
+}
+
+void SaveCatalogueFile(const CDiscList& catalogue, const std::string& path) {
+    std::string temp = path + ".XXXXXX";
+    FileDescriptor fd(::mkstemp(temp.data()));
+    if (fd.get() < 0) throw CatalogueIoError(Failure("write", path, errno));
+    try {
+        FileSink sink(fd.get(), path);
+        WriteCatalogue(catalogue, sink);
+        // Keep the old file's permissions; a new file gets the usual ones.
+        struct stat st {};
+        mode_t mode = 0666;
+        if (::stat(path.c_str(), &st) == 0) {
+            mode = st.st_mode & 07777;
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode &= ~mask;
+        }
+        ::fchmod(fd.get(), mode);
+        if (::fdatasync(fd.get()) != 0 || ::close(fd.release()) != 0)
+            throw CatalogueIoError(Failure("write", path, errno));
+        if (::rename(temp.c_str(), path.c_str()) != 0) throw CatalogueIoError(Failure("write", path, errno));
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+}
+
+ICatalogueStorage& DiskCatalogueStorage() {
+    static CDiskCatalogueStorage storage;
+    return storage;
+}
+
+}  // namespace qv2
