@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "CliCommands.h"
-#include "core/CatalogueFile.h"
+#include "platform/sys/CatalogueFiles.h"
 #include "core/Codec.h"
 #include "export/CatalogueExport.h"
 #include "platform/sys/AtomicFile.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "core/CatalogueFile.h"
+#include "platform/sys/CatalogueFiles.h"
 #include "export/CatalogueExport.h"
 #include "tests/export/ExportFixture.h"
 #include "tests/support/CliRunner.h"
