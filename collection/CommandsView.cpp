@@ -10,6 +10,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 #include "collection/CommandsRules.h"
 #include "collection/CompletionComboBox.h"
 #include "core/Format.h"
@@ -18,6 +20,7 @@
 #include "scan/ScanCommand.h"
 #include "scan/ScanIds.h"
 #include "scan/ScanThread.h"
+#include "search/DialogSearch.h"
 #include "shell/CommandIds.h"
 #include "shell/Panes.h"
 #include "shell/QV2Doc.h"
@@ -455,9 +458,17 @@ void CCommandsView::OnButtonFileSearch() { Search("files", kEnterFileName); }
 
 void CCommandsView::OpenSearch(const std::vector<std::string>& request) {
     ReadControls();
+    const std::size_t requestPosition = m_requests.size();
     m_requests.push_back(request);
-    if (request.size() > 2 && request[2] == "byCat") m_requests.push_back(GetDocument()->m_selectedCategories);
-    // The search windows take their request from here (LoadRequest) once they exist.
+    std::optional<std::size_t> categoryPosition;
+    if (request.size() > 2 && request[2] == "byCat") {
+        categoryPosition = m_requests.size();
+        m_requests.push_back(GetDocument()->m_selectedCategories);
+    }
+    // The window reads its request from here (LoadRequest) and hides when closed.
+    auto* window = new CDialogSearch(GetDocument(), *this, requestPosition, categoryPosition, this);
+    m_searchWindows.push_back(window);
+    window->OnInitDialog();
 }
 
 void CCommandsView::OnEditchangeCombo(CCompletionComboBox* box, int enterTarget, const char* key,

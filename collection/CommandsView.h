@@ -12,6 +12,7 @@
 #include "shell/View.h"
 
 class CCompletionComboBox;
+class CDialogSearch;
 class CScanThread;
 class QButtonGroup;
 class QLabel;
@@ -68,6 +69,9 @@ public:
     // selected categories, for the whole life of the windows.
     void OpenSearch(const std::vector<std::string>& request) override;
     const std::vector<std::string>& LoadRequest(std::size_t position) const { return m_requests.at(position); }
+    std::vector<std::string>& KeptRequest(std::size_t position) override { return m_requests.at(position); }
+    // The search windows, oldest first; they live as long as the panel.
+    const std::vector<CDialogSearch*>& SearchWindows() const { return m_searchWindows; }
     std::size_t RequestCount() const { return m_requests.size(); }
     const std::vector<std::string>& SearchRequest() const { return m_searchRequest; }
 
@@ -102,6 +106,7 @@ private:
     std::unique_ptr<CScanThread> m_pScanThread;
     std::vector<std::string> m_searchRequest;
     std::vector<std::vector<std::string>> m_requests;  // requests and category lists of the search windows
+    std::vector<CDialogSearch*> m_searchWindows;
 
     QLineEdit* m_pNumber = nullptr;
     QLineEdit* m_pName = nullptr;

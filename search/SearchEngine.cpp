@@ -40,6 +40,16 @@ std::string FullNameOfRow(std::string_view nameText, std::string_view typeText, 
     return name;
 }
 
+std::string TrackPathOnCd(std::string path) {
+    if (path.find(".cda") == std::string::npos || path.find("Track") != std::string::npos) return path;
+    const auto slash = path.rfind('\\');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const std::string_view name = std::string_view(path).substr(nameStart);
+    const auto blank = name.find(' ');
+    const std::string number(blank == std::string_view::npos ? std::string_view{} : name.substr(0, blank));
+    return path.substr(0, nameStart) + "Track" + number + ".cda";
+}
+
 bool ContainsFolded(std::string_view text, std::string_view loweredPattern) {
     if (loweredPattern.empty()) return true;
     if (loweredPattern.size() > text.size()) return false;

@@ -57,6 +57,10 @@ std::string ResultSize(std::string_view sizeBytes);
 // "song.mp3" with lowerType; the Type as shown otherwise).
 std::string FullNameOfRow(std::string_view nameText, std::string_view typeText, bool lowerType = true);
 
+// The catalogue path of a file as it is on the CD: an audio track that got a title
+// from a CDDB lookup ("e:\01 Intro.cda") is still "e:\Track01.cda" there.
+std::string TrackPathOnCd(std::string path);
+
 // True when the text holds the pattern, ignoring A-Z case; the pattern is lower-case.
 bool ContainsFolded(std::string_view text, std::string_view loweredPattern);
 

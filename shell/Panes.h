@@ -4,6 +4,7 @@
 // (CQV2Doc::DiscTree(), FileList(), CommandsPanel(), CategoriesPanel(), which look the
 // pane up by class name) and calls it through one of these interfaces. A new operation
 // that another pane needs is added here and in the pane that carries it out.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,9 @@ public:
     // Opens a search window for the request (pattern, "names" or "files", "all" or
     // "byCat").
     virtual void OpenSearch(const std::vector<std::string>& request) = 0;
+    // A request or category list that the panel keeps for a search window, by its
+    // position; the window edits it (pattern, categories) for its next search.
+    virtual std::vector<std::string>& KeptRequest(std::size_t position) = 0;
 
     virtual void OnButtonScan() = 0;
     virtual void OnButtonGaps() = 0;

@@ -11,6 +11,7 @@
 #include "core/Messages.h"
 #include "core/TextRules.h"
 #include "platform/qt/Desktop.h"
+#include "search/SearchEngine.h"
 #include "shell/CommandIds.h"
 #include "shell/QV2Doc.h"
 #include "views/FileRowsModel.h"
@@ -162,13 +163,8 @@ void CQV2View::OpenSelectedFile() {
             qv2::ShowMessage("Please select one more time.Selection Failed");
             return;
         }
-        std::string path = record->m_strFolder.str() + record->m_strFileName.str();
         // A track that carries a title is still TrackNN.cda on the CD.
-        if (path.find(".cda") != std::string::npos && path.find("Track") == std::string::npos) {
-            const auto slash = path.rfind('\\');
-            const std::string fileName = path.substr(slash + 1);
-            path = path.substr(0, slash + 1) + "Track" + std::string(qv2::FirstWord(fileName)) + ".cda";
-        }
+        const std::string path = qv2::search::TrackPathOnCd(record->m_strFolder.str() + record->m_strFileName.str());
         if (const auto located = LocateOnCdDrive(path)) {
             if (!qv2::desktop::OpenFile(located->hostPath))
                 qv2::ShowMessage("File Opening Failed", qv2::MsgIcon::Error);

@@ -125,6 +125,21 @@ TEST(SearchTexts, SizeColumnReadsTheLeadingNumberInSinglePrecision) {
     for (const Case& c : cases) EXPECT_EQ(ResultSize(c.bytes), c.shown) << c.bytes;
 }
 
+TEST(SearchTexts, ATitledTrackIsOpenedAsItsTrackFile) {
+    struct Case {
+        const char* stored;
+        const char* onCd;
+    } cases[] = {
+        {"e:\\01 Intro.cda", "e:\\Track01.cda"},
+        {"e:\\music\\03 Song Title.cda", "e:\\music\\Track03.cda"},
+        {"e:\\Track05.cda", "e:\\Track05.cda"},  // untitled
+        {"e:\\Intro.cda", "e:\\Track.cda"},      // no blank: no number, as always
+        {"e:\\song.mp3", "e:\\song.mp3"},
+        {"e:\\01 Intro.CDA", "e:\\01 Intro.CDA"},  // both tests are case-sensitive
+    };
+    for (const Case& c : cases) EXPECT_EQ(TrackPathOnCd(c.stored), c.onCd) << c.stored;
+}
+
 TEST(SearchTexts, MatchingFoldsOnlyAToZ) {
     struct Case {
         const char* text;
