@@ -114,10 +114,16 @@ QList<QTreeWidgetItem*> CLeftView::BuildDiscItems(std::string_view treeText) con
     QList<QTreeWidgetItem*> tops;  // the disc item, then items that fell out to the top level
     QTreeWidgetItem* previous = nullptr;
     int firstDepth = 0;
+    // A text without any line end (hand-made or foreign files) is the disc's label
+    // alone; otherwise text after the last line end is no line.
+    const bool singleLine = !treeText.empty() && treeText.find("\r\n") == std::string_view::npos;
     std::size_t pos = 0;
     while (true) {
-        const auto end = treeText.find("\r\n", pos);
-        if (end == std::string_view::npos) break;  // text after the last line end is no line
+        auto end = treeText.find("\r\n", pos);
+        if (end == std::string_view::npos) {
+            if (!singleLine || previous) break;
+            end = treeText.size();
+        }
         std::string_view line = treeText.substr(pos, end - pos);
         pos = end + 2;
         std::size_t tabs = 0;

@@ -13,6 +13,13 @@ namespace {
 
 using DiscTree = UiTest;
 
+std::vector<std::string> Numbers(const CDiscList& discs) {
+    std::vector<std::string> numbers;
+    for (const auto& d : discs) numbers.push_back(d->m_strNumber);
+    return numbers;
+}
+
+
 TEST_F(DiscTree, TreeTextLinesBecomeItems) {
     Start();
     // Second line two levels deeper still hangs under the root; text after the last
@@ -24,6 +31,22 @@ TEST_F(DiscTree, TreeTextLinesBecomeItems) {
     Tree()->InsertDiscTree("\t8 Shifted\r\n\t\tsub\r\n");
     EXPECT_EQ(TreeLines().back(), "\tsub");
     EXPECT_EQ(CLeftView::ItemPath(TreeItem({"9 Odd", "next", "inner"})), "9 Odd\\next\\inner");
+}
+
+// Hand-made and foreign files may hold a tree text without any line end.
+TEST_F(DiscTree, TreeTextWithoutLineEndIsTheDiscsLabel) {
+    auto flat = MakeDisc("3", "Flat", {}, {{"e:\\", "flat.txt", "1"}});
+    flat->m_strTree = "3 Flat";
+    Start({WriteCatalogue("flat.qvd", {MakeDisc("1", "A", {}, {{"e:\\", "a.txt", "1"}}), flat})});
+    EXPECT_EQ(TreeLines(), (std::vector<std::string>{"1 A", "3 Flat"}));
+    ClickItem(TreeItem({"3 Flat"}));
+    EXPECT_EQ(Doc()->m_pCurrentDisc.m_strNumber, "3");
+    EXPECT_EQ(FileRows(), (std::vector<std::string>{"flat|0.000 MB|TXT"}));
+
+    m_messages.Answer({MsgAnswer::Yes});
+    Tree()->DeleteSelectedDisc();
+    EXPECT_EQ(Numbers(Doc()->Discs()), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(TreeLines(), (std::vector<std::string>{"1 A"}));
 }
 
 TEST_F(DiscTree, FindDiscItemFallsBackToTheFirst) {
@@ -178,12 +201,6 @@ TEST_F(LabelEdit, ApplyOnAFolderAsksForTheDiscIcon) {
     Tree()->ApplyDiscLabel("", "New");
     EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"Please, click on the CD icon."}));
     EXPECT_EQ(Doc()->Discs()[0].m_strName, "Music");
-}
-
-std::vector<std::string> Numbers(const CDiscList& discs) {
-    std::vector<std::string> numbers;
-    for (const auto& d : discs) numbers.push_back(d->m_strNumber);
-    return numbers;
 }
 
 TEST_F(LabelEdit, RenumberMovesTheDiscAndItsItems) {
