@@ -122,6 +122,9 @@ void CDialogScan::BuildControls() {
     m_pProgress = new QProgressBar(this);
     m_pProgress->setObjectName(QString::number(kProgress));
     m_pProgress->setTextVisible(false);
+    m_pState = new QLabel(this);
+    m_pState->setObjectName("scanState");
+    m_pState->setTextFormat(Qt::PlainText);
     m_pFolder = new QLabel(this);
     m_pFile = new QLabel(this);
     m_pFiles = new QLabel(this);
@@ -162,6 +165,7 @@ void CDialogScan::BuildControls() {
     right->addLayout(values);
     right->addWidget(m_pProgress);
     right->addWidget(m_pUnreadable);
+    right->addWidget(m_pState);
     right->addStretch(1);
 
     auto* columns = new QHBoxLayout;
@@ -260,6 +264,8 @@ void CDialogScan::OnButtonStartScan() {
     m_pTree->clear();
     m_treeItems.clear();
     m_pProgress->setValue(0);
+    m_pState->clear();
+    m_bWalkAborted = false;
 
     // Media come and go while the window is open: the drive's place is looked up now.
     m_drives = qv2::drives::CDriveTable::Current();
@@ -272,7 +278,8 @@ void CDialogScan::OnButtonStartScan() {
     SetValuesPainted(true);
     m_bAudio = m_walk.HasAudio();
 
-    m_pProgress->setValue(qv2::scan::CDiscWalk::kProgressMax);
+    // An aborted walk leaves the bar where it stopped: a full bar would read as done.
+    if (!m_bWalkAborted) m_pProgress->setValue(qv2::scan::CDiscWalk::kProgressMax);
     ShowTexts();
     ShowUnreadableFolders();
     if (QTreeWidgetItem* first = m_pTree->topLevelItemCount() ? m_pTree->topLevelItem(0) : nullptr) {
@@ -333,6 +340,9 @@ void CDialogScan::ClearWalkResults() {
 }
 
 void CDialogScan::OnButtonAbortScan() {
+    m_bWalkAborted = m_walk.IsRunning();
+    if (!m_bWalkAborted) m_pProgress->setValue(0);  // the results of a finished walk go
+    m_pState->setText(kAbortedText);
     ClearWalkResults();
     SelectDefaultDrive();
     ShowTexts();

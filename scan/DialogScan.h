@@ -68,6 +68,9 @@ public:
     QLabel* SizeLabel() const { return m_pSize; }
     // The folders of the last walk that could not be read; hidden when there are none.
     QLabel* UnreadableLabel() const { return m_pUnreadable; }
+    QLabel* StateLabel() const { return m_pState; }
+
+    static constexpr const char* kAbortedText = "Scan aborted.";
 
     void done(int result) override;
 
@@ -101,6 +104,7 @@ private:
     bool m_bCloseRequested = false;
     int m_nCloseResult = QDialog::Rejected;
     bool m_bClosed = false;
+    bool m_bWalkAborted = false;  // Abort Scan stopped the running walk
     QElapsedTimer m_paintClock;  // of the running walk
     qint64 m_lastPainted = 0;
     std::vector<QTreeWidgetItem*> m_treeItems;  // by walk tree item
@@ -117,4 +121,5 @@ private:
     QLabel* m_pFiles = nullptr;
     QLabel* m_pSize = nullptr;
     QLabel* m_pUnreadable = nullptr;
+    QLabel* m_pState = nullptr;
 };

@@ -299,6 +299,33 @@ TEST_F(DialogScanTest, AbortDuringTheWalkLeavesNothing) {
     EXPECT_FALSE(owner.saved);
 }
 
+TEST_F(DialogScanTest, AbortShowsWhereTheWalkStoppedAndSaysSo) {
+    Drives("E=" + tree.Path("many"));
+    Open();
+    int stoppedAt = -1;
+    std::function<void()> abortAfterSomeFiles = [&] {
+        if (dialog->Walk().FileCount() < 10) {
+            DuringWalk(abortAfterSomeFiles);
+            return;
+        }
+        stoppedAt = dialog->Progress()->value();
+        Click(dialog->AbortButton());
+    };
+    DuringWalk(abortAfterSomeFiles);
+    Click(dialog->StartButton());
+    ASSERT_GE(stoppedAt, 0);
+    EXPECT_EQ(dialog->Progress()->value(), stoppedAt);
+    EXPECT_LT(dialog->Progress()->value(), dialog->Progress()->maximum());
+    EXPECT_EQ(dialog->StateLabel()->text(), "Scan aborted.");
+    // A new walk clears the word and fills the bar; aborting its results empties it.
+    Click(dialog->StartButton());
+    EXPECT_EQ(dialog->StateLabel()->text(), "");
+    EXPECT_EQ(dialog->Progress()->value(), dialog->Progress()->maximum());
+    Click(dialog->AbortButton());
+    EXPECT_EQ(dialog->Progress()->value(), 0);
+    EXPECT_EQ(dialog->StateLabel()->text(), "Scan aborted.");
+}
+
 TEST_F(DialogScanTest, SecondStartDuringTheWalkStartsNoWalkInside) {
     Drives("E=" + tree.Path("many"));
     Open();
