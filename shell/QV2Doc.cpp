@@ -15,6 +15,7 @@
 #include "platform/sys/CatalogueFiles.h"
 #include "shell/CommandIds.h"
 #include "shell/HelpDocument.h"
+#include "shell/HelpWindow.h"
 #include "shell/Panes.h"
 #include "shell/ProductInfo.h"
 #include "shell/View.h"
@@ -242,19 +243,32 @@ void CQV2Doc::OnRenameAudioFile() {
 
 void CQV2Doc::OnHelp() {
     const QString help = qv2::FindHelpDocument();
-    if (help.isEmpty() || !qv2::desktop::OpenUrl(QUrl::fromLocalFile(help)))
+    if (help.isEmpty()) {
         qv2::ShowMessage(kNoHelpMessage, qv2::MsgIcon::Error);
+        return;
+    }
+    if (!qv2::desktop::OpenUrl(QUrl::fromLocalFile(help))) qv2::ShowHelpWindow(help);
 }
 
 void CQV2Doc::OnTipsAndTricks() {
     namespace product = qv2::product;
-    const QString fallback = QString::fromLatin1(product::kPublisherWebAddress);
-    QUrl address(qv2::platform::ReadProfileString(product::kTipsSettingSection, product::kTipsSettingEntry, fallback)
-                     .trimmed(),
-                 QUrl::StrictMode);
-    // A value that is no full address gives way to the publisher's.
-    if (!address.isValid() || address.isRelative()) address = QUrl(fallback);
-    qv2::desktop::OpenUrl(address);
+    const QString stored =
+        qv2::platform::ReadProfileString(product::kTipsSettingSection, product::kTipsSettingEntry, QString())
+            .trimmed();
+    const QUrl address(stored, QUrl::StrictMode);
+    if (!stored.isEmpty() && address.isValid() && !address.isRelative()) {
+        qv2::desktop::OpenUrl(address);  // the user's own page: no report either way
+        return;
+    }
+    // Unset, or no full address: the tips of the guide that comes with the program.
+    const QString help = qv2::FindHelpDocument();
+    if (help.isEmpty()) {
+        qv2::ShowMessage(kNoHelpMessage, qv2::MsgIcon::Error);
+        return;
+    }
+    QUrl tips = QUrl::fromLocalFile(help);
+    tips.setFragment(QString::fromLatin1(product::kTipsSection));
+    if (!qv2::desktop::OpenUrl(tips)) qv2::ShowHelpWindow(help, QString::fromLatin1(product::kTipsSection));
 }
 
 void CQV2Doc::OnChat() {

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QStandardPaths>
+#include <QTextBrowser>
 
 #include <functional>
 
@@ -14,6 +15,7 @@
 #include "scan/DialogScan.h"
 #include "scan/ScanThread.h"
 #include "shell/CommandIds.h"
+#include "shell/HelpWindow.h"
 #include "tests/ui/UiFixture.h"
 
 namespace qv2::test {
@@ -321,53 +323,83 @@ TEST_F(MainWindow, ClosingAModifiedCatalogueAsks) {
     EXPECT_EQ(m_messages.Messages().size(), 2u);
 }
 
+// Only the test's own data folder: a guide installed on the machine must not count.
+class GuideFolder {
+public:
+    explicit GuideFolder(const QString& emptyDataDir) { qputenv("XDG_DATA_DIRS", emptyDataDir.toLocal8Bit()); }
+    ~GuideFolder() {
+        if (!m_guide.isEmpty()) QFile::remove(m_guide);
+        m_wasSet ? qputenv("XDG_DATA_DIRS", m_saved) : qunsetenv("XDG_DATA_DIRS");
+    }
+    // Installs a guide in a data folder of the desktop; returns its path.
+    QString Install() {
+        const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/qv2";
+        QDir().mkpath(dataDir);
+        QFile guide(dataDir + "/qv2-help.html");
+        EXPECT_TRUE(guide.open(QIODevice::WriteOnly));
+        guide.write("<html><body><h1>Guide</h1><p><a href=\"#tips\">tips</a></p>"
+                    "<h2 id=\"tips\">Tips and tricks</h2><p>Drop a file.</p></body></html>");
+        guide.close();
+        m_guide = QFileInfo(guide.fileName()).canonicalFilePath();
+        return m_guide;
+    }
+
+private:
+    QByteArray m_saved = qgetenv("XDG_DATA_DIRS");
+    bool m_wasSet = qEnvironmentVariableIsSet("XDG_DATA_DIRS");
+    QString m_guide;
+};
+
 TEST_F(MainWindow, HelpOpensTheShippedGuideOrSaysItIsMissing) {
-    // Only the test's own data folder: a guide installed on the machine must not count.
-    const struct DataDirs {
-        QByteArray saved = qgetenv("XDG_DATA_DIRS");
-        bool wasSet = qEnvironmentVariableIsSet("XDG_DATA_DIRS");
-        ~DataDirs() { wasSet ? qputenv("XDG_DATA_DIRS", saved) : qunsetenv("XDG_DATA_DIRS"); }
-    } dataDirs;
-    qputenv("XDG_DATA_DIRS", m_dir.filePath("no-shared-data").toLocal8Bit());
+    GuideFolder folder(m_dir.filePath("no-shared-data"));
     Start();
     Frame()->MenuAction(cmd::kHelp)->trigger();
     ASSERT_EQ(m_messages.Messages().size(), 1u);
     EXPECT_EQ(m_messages.Texts()[0], "Could Not Find Help Files.");
     EXPECT_EQ(m_messages.Messages()[0].icon, MsgIcon::Error);
     EXPECT_TRUE(m_desktop.Opened().empty());
+    EXPECT_EQ(OpenHelpWindow(), nullptr);
 
-    // Installed in a data folder of the desktop.
-    const QString dataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/qv2";
-    QDir().mkpath(dataDir);
-    QFile guide(dataDir + "/qv2-help.html");
-    ASSERT_TRUE(guide.open(QIODevice::WriteOnly));
-    guide.write("<html></html>");
-    guide.close();
+    const QString guide = folder.Install();
     m_messages.Clear();
     Frame()->MenuAction(cmd::kHelp)->trigger();
     EXPECT_TRUE(m_messages.Messages().empty());
     ASSERT_EQ(m_desktop.Opened().size(), 1u);
-    EXPECT_EQ(m_desktop.Opened()[0], QUrl::fromLocalFile(QFileInfo(guide.fileName()).canonicalFilePath()));
+    EXPECT_EQ(m_desktop.Opened()[0], QUrl::fromLocalFile(guide));
+    EXPECT_EQ(OpenHelpWindow(), nullptr);
 
-    // The desktop cannot open it.
+    // The desktop cannot open it: the program shows the guide itself.
     m_desktop.Succeed(false);
     Frame()->MenuAction(cmd::kHelp)->trigger();
-    EXPECT_EQ(m_messages.Texts(), (std::vector<std::string>{"Could Not Find Help Files."}));
-    QFile::remove(guide.fileName());
+    EXPECT_TRUE(m_messages.Messages().empty());
+    CHelpWindow* window = OpenHelpWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Browser()->source(), QUrl::fromLocalFile(guide));
+    EXPECT_TRUE(window->Browser()->toPlainText().contains("Drop a file."));
+    EXPECT_TRUE(window->Browser()->openLinks());
+    // Asked again, the same window comes forward.
+    Frame()->MenuAction(cmd::kHelp)->trigger();
+    EXPECT_EQ(OpenHelpWindow(), window);
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(OpenHelpWindow(), nullptr);
 }
 
-TEST_F(MainWindow, TipsAndTricksOpensTheAddressOfTheSetting) {
+TEST_F(MainWindow, TipsAndTricksOpensTheSettingOrTheGuidesTips) {
+    GuideFolder folder(m_dir.filePath("no-shared-data"));
     Start();
-    m_desktop.Succeed(false);  // no report either way
+    QUrl tips = QUrl::fromLocalFile(folder.Install());
+    tips.setFragment("tips");
     QSettings store(QSettings::NativeFormat, QSettings::UserScope, "QV2", "QV2");
     struct Case {
         const char* stored;  // nullptr: not set
-        const char* opened;
+        QUrl opened;
     };
-    for (const Case& c : {Case{nullptr, "https://vaultaro.example/qv2/tips"},
-                          Case{"https://tips.example.org/qv2?page=1", "https://tips.example.org/qv2?page=1"},
-                          Case{"not an address", "https://vaultaro.example/qv2/tips"}}) {
-        SCOPED_TRACE(c.opened);
+    for (const Case& c : {Case{nullptr, tips},
+                          Case{"https://tips.example.org/qv2?page=1", QUrl("https://tips.example.org/qv2?page=1")},
+                          Case{"not an address", tips}}) {
+        SCOPED_TRACE(c.opened.toString().toStdString());
         if (c.stored)
             store.setValue("Settings/TipsAndTricks", c.stored);
         else
@@ -376,9 +408,25 @@ TEST_F(MainWindow, TipsAndTricksOpensTheAddressOfTheSetting) {
         const std::size_t before = m_desktop.Opened().size();
         Frame()->MenuAction(cmd::kTipsAndTricks)->trigger();
         ASSERT_EQ(m_desktop.Opened().size(), before + 1);
-        EXPECT_EQ(m_desktop.Opened().back(), QUrl(c.opened));
+        EXPECT_EQ(m_desktop.Opened().back(), c.opened);
     }
     EXPECT_TRUE(m_messages.Messages().empty());
+    EXPECT_EQ(OpenHelpWindow(), nullptr);
+
+    // The user's own page is not replaced when the desktop fails; the guide's tips are.
+    m_desktop.Succeed(false);
+    store.setValue("Settings/TipsAndTricks", "https://tips.example.org/qv2");
+    store.sync();
+    Frame()->MenuAction(cmd::kTipsAndTricks)->trigger();
+    EXPECT_EQ(OpenHelpWindow(), nullptr);
+    store.remove("Settings/TipsAndTricks");
+    store.sync();
+    Frame()->MenuAction(cmd::kTipsAndTricks)->trigger();
+    CHelpWindow* window = OpenHelpWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->Browser()->source(), tips);
+    EXPECT_TRUE(m_messages.Messages().empty());
+    window->close();
 }
 
 // The document commands reach the pane that carries them out; the keys the same way.
