@@ -39,6 +39,15 @@ std::string YearOf(std::string_view line, std::size_t at) {
 
 }  // namespace
 
+void CheckComplete(const std::vector<std::string>& reply) {
+    if (reply.empty()) return;
+    const std::string_view status = reply.front();
+    const auto digit = [&](std::size_t i) { return i < status.size() && status[i] >= '0' && status[i] <= '9'; };
+    const bool announcesList = digit(0) && digit(1) && digit(2) && status[1] == '1';
+    if (!announcesList) return;
+    if (std::find(reply.begin() + 1, reply.end(), ".") == reply.end()) throw HttpError(kIncompleteReplyText);
+}
+
 void ParseCategories(const std::vector<std::string>& reply, std::vector<std::string>& categories) {
     // The first line is the status line, whatever it says.
     for (std::size_t i = 1; i < reply.size(); ++i) {
@@ -195,6 +204,7 @@ std::string CCddbClient::ReadCommand(const std::string& category, const CAudioTo
 void CCddbClient::ListCategories(std::vector<std::string>& categories) {
     std::vector<std::string> reply;
     Fetch(ListCategoriesCommand(), reply);
+    qv2::cddb::CheckComplete(reply);
     qv2::cddb::ParseCategories(reply, categories);
 }
 
@@ -209,5 +219,6 @@ void CCddbClient::Read(CCddbEntry& entry, const CAudioToc& toc, const std::strin
     if (toc.TrackCount() < 1) return;
     std::vector<std::string> reply;
     Fetch(ReadCommand(category, toc), reply);
+    qv2::cddb::CheckComplete(reply);
     qv2::cddb::ParseEntry(reply, entry);
 }

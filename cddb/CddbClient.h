@@ -55,6 +55,14 @@ private:
 
 namespace qv2::cddb {
 
+inline constexpr const char* kIncompleteReplyText =
+    "Incomplete reply from the CDDB server: it ended before its closing \".\" line.";
+
+// A reply whose status line announces a list (the middle digit of its code is 1, as
+// in "210 ... follows (until terminating `.')") ends with a line holding only ".";
+// without it the reply was cut off on the way. Throws qv2::HttpError then.
+void CheckComplete(const std::vector<std::string>& reply);
+
 // The reply parsers, separate from the transport so that they can be fed anything.
 void ParseCategories(const std::vector<std::string>& reply, std::vector<std::string>& categories);
 std::string ParseQuery(const std::vector<std::string>& reply);

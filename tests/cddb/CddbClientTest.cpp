@@ -154,6 +154,48 @@ TEST_F(CddbClientTest, CategoryList) {
     }
 }
 
+// A list that stops before its "." was cut off on the way: nothing of it is taken.
+TEST_F(CddbClientTest, ListsWithoutTheirEndMarkAreIncomplete) {
+    struct Case {
+        Lines reply;
+        bool complete;
+    };
+    const std::vector<Case> cases = {
+        {{"210 rock 0c016602 CD database entry follows", "DTITLE=A / B", "TTITLE0=One", "."}, true},
+        {{"210 rock 0c016602 CD database entry follows", "DTITLE=A / B", "TTITLE0=One"}, false},
+        {{"210 rock 0c016602 CD database entry follows", "DTITLE=A / B", "TTITLE0=On"}, false},
+        {{"210 rock 0c016602 CD database entry follows"}, false},
+        {{"211 Found inexact matches, list follows", "rock 0c016602 A / B"}, false},
+        {{"210 OK, category list follows", "."}, true},
+        // Replies that announce no list end with their status line.
+        {{"401 rock 0c016602 No such CD entry in database."}, true},
+        {{"500 Unrecognized command."}, true},
+        {{"DTITLE=A / B"}, true},
+        {{"21"}, true},
+        {{}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply.empty() ? "(empty)" : c.reply.back());
+        http.reply = c.reply;
+        CCddbEntry entry;
+        Lines categories = {"kept"};
+        if (c.complete) {
+            EXPECT_NO_THROW(client.Read(entry, TwoTracks(), "rock"));
+            EXPECT_NO_THROW(client.ListCategories(categories));
+            continue;
+        }
+        try {
+            client.Read(entry, TwoTracks(), "rock");
+            ADD_FAILURE() << "the read was taken as complete";
+        } catch (const qv2::HttpError& e) {
+            EXPECT_STREQ(e.what(), qv2::cddb::kIncompleteReplyText);
+        }
+        EXPECT_EQ(entry, CCddbEntry{});
+        EXPECT_THROW(client.ListCategories(categories), qv2::HttpError);
+        EXPECT_EQ(categories, Lines{"kept"});
+    }
+}
+
 TEST_F(CddbClientTest, ReadsAFullEntry) {
     const CCddbEntry entry = ReadReply({
         "210 rock 0c016602 CD database entry follows (until terminating `.')",

@@ -82,6 +82,17 @@ TEST_F(CddbLoopbackTest, ClosedPortReachesTheCaller) {
     EXPECT_THROW(client.Query(toc), qv2::HttpError);
 }
 
+// The error carries the transport's text for the window to show.
+std::string ErrorText(const std::function<void()>& request) {
+    try {
+        request();
+    } catch (const qv2::HttpError& e) {
+        return e.what();
+    }
+    ADD_FAILURE() << "no transport error";
+    return {};
+}
+
 // One canned body for whatever the client asks; the test sets it before each call.
 class ServedBody {
 public:
@@ -192,9 +203,22 @@ TEST_F(CddbRepliesTest, EntryLines) {
 }
 
 TEST_F(CddbRepliesTest, ReplyWithoutFinalLineEnd) {
-    const CCddbEntry entry = ReadServed("210 rock 0c016602 entry follows\r\nDTITLE=A / B\r\nTTITLE0=Last");
+    const CCddbEntry entry = ReadServed("210 rock 0c016602 entry follows\r\nDTITLE=A / B\r\nTTITLE0=Last\r\n.");
     EXPECT_EQ(entry.m_tracks, Lines{"01 Last"});
     EXPECT_EQ(entry.m_strTitle, "B");
+}
+
+// The server closes the connection part way, with no length header to tell.
+TEST_F(CddbRepliesTest, ReplyCutOffBeforeItsEndMarkIsAnError) {
+    served.Set("210 rock 0c016602 entry follows\r\nDTITLE=A / B\r\nTTITLE0=One\r\nTTITLE1=Tw");
+    CCddbEntry entry;
+    EXPECT_EQ(ErrorText([&] { client.Read(entry, toc, "rock"); }), qv2::cddb::kIncompleteReplyText);
+    EXPECT_EQ(entry, CCddbEntry{});
+
+    served.Set("210 OK, category list follows (until terminating `.')\r\nblues\r\nro");
+    Lines categories;
+    EXPECT_EQ(ErrorText([&] { client.ListCategories(categories); }), qv2::cddb::kIncompleteReplyText);
+    EXPECT_TRUE(categories.empty());
 }
 
 TEST_F(CddbRepliesTest, NotFoundLeavesTheEntryEmpty) {
@@ -212,17 +236,6 @@ TEST_F(CddbRepliesTest, OversizedReplyIsATransportError) {
     Lines categories = {"kept"};
     EXPECT_THROW(bounded.ListCategories(categories), qv2::HttpError);
     EXPECT_EQ(categories, Lines{"kept"});
-}
-
-// The error carries libcurl's text for the window to show.
-std::string ErrorText(const std::function<void()>& request) {
-    try {
-        request();
-    } catch (const qv2::HttpError& e) {
-        return e.what();
-    }
-    ADD_FAILURE() << "no transport error";
-    return {};
 }
 
 TEST_F(CddbRepliesTest, ClosedPort) {
@@ -295,6 +308,22 @@ TEST_F(CliCddbTest, LookupInAnotherCategory) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("Category: misc\nArtist: \n"), std::string::npos) << r.out;  // misc holds no entry here
     EXPECT_EQ(server.Targets().back(), std::string("/~cddb/cddb.cgi?cmd=cddb+read+misc+0c016602") + kHello);
+}
+
+// The read reply of 0c016602 stops after its first track line.
+LoopbackHttpServer::Reply CutOffRead(const std::string& target) {
+    if (target.find("cmd=cddb+read+") != std::string::npos) {
+        return LoopbackHttpServer::Body("210 rock 0c016602 CD database entry follows (until terminating `.')\r\n"
+                                        "DTITLE=A / B\r\nTTITLE0=Human Behaviour\r\nTTITLE1=Cry");
+    }
+    return CannedCddb(target);
+}
+
+TEST_F(CliCddbTest, CutOffEntryIsAnErrorAndPrintsNothingOfIt) {
+    LoopbackHttpServer cutting(CutOffRead);
+    const CliResult r = RunCli("cddb '" + cue + "' --site '" + cutting.Host() + " (Test)'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, std::string("qv2-cli cddb: ") + qv2::cddb::kIncompleteReplyText + "\n");
 }
 
 TEST_F(CliCddbTest, ServerErrorIsReported) {
