@@ -98,7 +98,8 @@ public:
         Raw(s.data(), n);
     }
 
-    void StringList(const std::vector<std::string>& list) {
+    template <typename List>
+    void StringList(const List& list) {
         Count(list.size());
         for (const auto& s : list) String(s);
     }
@@ -180,14 +181,64 @@ void WriteArchive(ArchiveWriter& out, const CDiscList& catalogue) {
 // ---------------------------------------------------------------------------------
 // Reading
 
+// What reading may allocate: a small multiple of the input's size. A catalogue takes
+// about its own size in memory; only hostile shapes (millions of empty records or
+// strings, a few bytes each in the file) would take more, and they fail instead.
+constexpr std::uint64_t kMemoryPerInputByte = 4;
+constexpr std::uint64_t kMemoryAllowance = 12u << 20;  // 16 MiB, less the buffers and the arena's slack
+constexpr std::uint64_t kHugePageInput = 8u << 20;     // inputs from this size fill huge pages
+
+// A keyed list's entry: its place in a vector that grows by doubling, and its index node.
+constexpr std::uint64_t kKeyedEntrySlack = 2;
+constexpr std::uint64_t kIndexNodeCost = 48;
+
+// Memory a std::string of n bytes holds beyond its own object.
+constexpr std::uint64_t HeapCost(std::size_t n) { return n <= 15 ? 0 : n + 1 + 16; }
+
 class ArchiveReader {
 public:
     explicit ArchiveReader(std::string_view bytes)
-        : m_start(bytes.data()), m_cur(bytes.data()), m_end(bytes.data() + bytes.size()), m_total(bytes.size()) {}
+        : m_start(bytes.data()),
+          m_cur(bytes.data()),
+          m_end(bytes.data() + bytes.size()),
+          m_total(bytes.size()),
+          m_budget(Budget(bytes.size())),
+          m_arena(bytes.size() >= kHugePageInput) {}
 
     explicit ArchiveReader(ICatalogueSource& source)
-        : m_source(&source), m_total(source.Size()), m_buffer(kBufferSize) {
+        : m_source(&source),
+          m_total(source.Size()),
+          m_buffer(kBufferSize),
+          m_budget(Budget(m_total)),
+          m_arena(m_total >= kHugePageInput) {
         m_start = m_cur = m_end = m_buffer.data();
+    }
+
+    TextArena& Arena() { return m_arena; }
+
+    // Counts memory that reading takes; fails the read once it is more than the
+    // input's size can explain.
+    void Charge(std::uint64_t bytes) {
+        if (bytes > m_budget) {
+            Fail("so many entries for the file's size that reading them would take more than " +
+                     std::to_string(Budget(m_total) >> 20) + " MiB of memory",
+                 Offset());
+        }
+        m_budget -= bytes;
+    }
+    // How many elements of elementCost bytes each may be reserved for a count: never more
+    // than the rest of the input can hold, nor than the budget allows.
+    std::size_t Reservable(std::uint32_t count, std::size_t minBytesEach, std::size_t elementCost) const {
+        return static_cast<std::size_t>(
+            std::min<std::uint64_t>({std::uint64_t{count}, Remaining() / minBytesEach, m_budget / elementCost}));
+    }
+    // Grows a vector that is full to take one more element, charging what it takes.
+    template <typename Vector>
+    void Grow(Vector& v, std::uint32_t count) {
+        if (v.size() < v.capacity()) return;
+        const std::size_t wanted = std::min<std::size_t>(std::max<std::size_t>(v.capacity() * 2, 16), count);
+        Charge(wanted * sizeof(typename Vector::value_type));
+        v.reserve(wanted);
     }
 
     std::uint64_t Offset() const { return m_base + static_cast<std::uint64_t>(m_cur - m_start); }
@@ -249,15 +300,32 @@ public:
         return m_scratch;
     }
 
-    // Reserving for a count never goes past what the rest of the file can hold.
-    std::size_t Reservable(std::uint32_t count, std::size_t minBytesEach) const {
-        return static_cast<std::size_t>(std::min<std::uint64_t>(count, Remaining() / minBytesEach));
+    // A string kept as a std::string, charged with what it holds.
+    std::string KeptString(const char* what) {
+        const std::string_view s = String(what);
+        Charge(HeapCost(s.size()));
+        return std::string(s);
     }
 
-    void StringList(std::vector<std::string>& list, const char* what) {
+    void StringList(std::vector<std::string>& list, const char* what) { StringList(list, Count(what), what); }
+
+    void StringList(std::vector<std::string>& list, std::uint32_t n, const char* what) {
+        const std::size_t reserved = Reservable(n, 1, sizeof(std::string));
+        Charge(reserved * sizeof(std::string));
+        list.reserve(reserved);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            Grow(list, n);
+            list.push_back(KeptString(what));
+        }
+    }
+
+    void StringList(CategoryList& list, const char* what) {
         const std::uint32_t n = Count(what);
-        list.reserve(Reservable(n, 1));
-        for (std::uint32_t i = 0; i < n; ++i) list.emplace_back(String(what));
+        if (n == 0) return;
+        Charge(sizeof(CategoryList::Names) + 16);
+        std::vector<std::string> names;
+        StringList(names, n, what);
+        list = std::move(names);
     }
 
     // Reads a class tag where an object of the expected class must begin; settings
@@ -365,40 +433,59 @@ private:
     // again, and the earlier index stays valid.
     std::vector<std::pair<std::uint64_t, ClassId>> m_classes;
     std::uint64_t m_nextIndex = 1;
+    std::uint64_t m_budget;
+    TextArena m_arena;
+
+    static std::uint64_t Budget(std::uint64_t inputSize) {
+        return kMemoryPerInputByte * inputSize + kMemoryAllowance;
+    }
 };
 
-void ReadFile(ArchiveReader& in, CQVFileData& file, qv2::Text& lastFolder) {
-    file.m_strFileName = in.String("a file name");
+// A text of a file record, made in the reader's arena and charged with its bytes.
+Text RecordText(ArchiveReader& in, std::string_view s) {
+    in.Charge(s.size() > 7 ? s.size() : 0);
+    return in.Arena().Make(s);
+}
+
+void ReadFile(ArchiveReader& in, CQVFileData& file, Text& lastFolder) {
+    file.m_strFileName = RecordText(in, in.String("a file name"));
     const std::string_view folder = in.String("a folder path");
     // Files come folder by folder: share the text with the previous record's.
     if (folder == lastFolder.view())
-        file.m_strFolder = lastFolder;
+        file.m_strFolder = in.Arena().Share(lastFolder);
     else
-        lastFolder = file.m_strFolder = folder;
-    file.m_strSize = in.String("a file size");
-    file.m_strDrive = in.String("a drive");
+        lastFolder = file.m_strFolder = RecordText(in, folder);
+    file.m_strSize = RecordText(in, in.String("a file size"));
+    file.m_strDrive = RecordText(in, in.String("a drive"));
     in.StringList(file.m_categories, "the categories of a file");
 }
+
+// What a disc record holds beyond its texts: the record, its control block and its
+// empty list of files.
+constexpr std::size_t kDiscCost = sizeof(CQVDisc) + 32 + sizeof(CFileList::Records) + 32 + 2 * sizeof(CDiscList::DiscPtr);
 
 void ReadDisc(ArchiveReader& in, CQVDisc& disc) {
     const std::uint32_t files = in.Count("the file count of a disc");
     CFileList::Records records;
-    records.reserve(in.Reservable(files, 8));
-    qv2::Text lastFolder;
+    const std::size_t reserved = in.Reservable(files, 8, sizeof(CQVFileData));
+    in.Charge(reserved * sizeof(CQVFileData));
+    records.reserve(reserved);
+    Text lastFolder;
     for (std::uint32_t i = 0; i < files; ++i) {
         in.ObjectTag(ClassId::FileData);
+        in.Grow(records, files);
         ReadFile(in, records.emplace_back(), lastFolder);
     }
     disc.m_files = CFileList(std::move(records));
-    disc.m_strNumber = in.String("a disc number");
-    disc.m_strQuality = in.String("a disc quality");
-    disc.m_strNotes = in.String("disc notes");
-    disc.m_strArtist = in.String("a disc artist");
-    disc.m_strName = in.String("a disc name");
-    disc.m_strLocation = in.String("a disc location");
-    disc.m_strSavedAt = in.String("a disc save date");
-    disc.m_strLendDate = in.String("a disc lend date");
-    disc.m_strTree = in.String("a disc tree");
+    disc.m_strNumber = in.KeptString("a disc number");
+    disc.m_strQuality = in.KeptString("a disc quality");
+    disc.m_strNotes = in.KeptString("disc notes");
+    disc.m_strArtist = in.KeptString("a disc artist");
+    disc.m_strName = in.KeptString("a disc name");
+    disc.m_strLocation = in.KeptString("a disc location");
+    disc.m_strSavedAt = in.KeptString("a disc save date");
+    disc.m_strLendDate = in.KeptString("a disc lend date");
+    disc.m_strTree = in.KeptString("a disc tree");
     in.StringList(disc.m_categories, "the categories of a disc");
 }
 
@@ -408,9 +495,12 @@ std::unique_ptr<CDiscList> ReadArchive(ArchiveReader& in) {
     if (in.Remaining() == 0) return catalogue;
 
     const std::uint32_t discs = in.Count("the disc count");
-    catalogue->reserve(in.Reservable(discs, 15));
+    const std::size_t reserved = in.Reservable(discs, 15, sizeof(CDiscList::DiscPtr));
+    in.Charge(reserved * sizeof(CDiscList::DiscPtr));
+    catalogue->reserve(reserved);
     for (std::uint32_t i = 0; i < discs; ++i) {
         in.ObjectTag(ClassId::Disc);
+        in.Charge(kDiscCost);
         auto disc = std::make_shared<CQVDisc>();
         ReadDisc(in, *disc);
         catalogue->Append(std::move(disc));
@@ -420,7 +510,8 @@ std::unique_ptr<CDiscList> ReadArchive(ArchiveReader& in) {
     const std::uint32_t settings = in.Count("the settings count");
     auto entries = catalogue->m_pSettings.Batch();
     for (std::uint32_t i = 0; i < settings; ++i) {
-        std::string key(in.String("a settings key"));
+        in.Charge(kKeyedEntrySlack * sizeof(CSettingsMap::Entry) + kIndexNodeCost);
+        std::string key = in.KeptString("a settings key");
         if (in.ObjectTag(ClassId::StringList, true) == ClassId::StringList) {
             StringList list;
             in.StringList(list, "a settings list");
@@ -430,8 +521,9 @@ std::unique_ptr<CDiscList> ReadArchive(ArchiveReader& in) {
             CKeyedEntries<std::string> map(value.map);
             const std::uint32_t n = in.Count("a settings map");
             for (std::uint32_t k = 0; k < n; ++k) {
-                std::string subKey(in.String("a settings map key"));
-                map.Set(std::move(subKey), std::string(in.String("a settings map value")));
+                in.Charge(kKeyedEntrySlack * sizeof(StringMap::value_type) + kIndexNodeCost);
+                std::string subKey = in.KeptString("a settings map key");
+                map.Set(std::move(subKey), in.KeptString("a settings map value"));
             }
             entries.Set(std::move(key), std::move(value));
         }

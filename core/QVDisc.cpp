@@ -4,7 +4,7 @@
 
 double CQVDisc::TotalBytes() const {
     double total = 0;
-    for (const auto& file : m_files) total += qv2::ParseDouble(file.m_strSize.view());
+    for (const auto& file : m_files) total += file.SizeBytes();
     return total;
 }
 

@@ -1,5 +1,7 @@
 #include "QVFileData.h"
 
+#include <cstdint>
+
 #include "Format.h"
 #include "TextRules.h"
 
@@ -28,4 +30,18 @@ std::string CQVFileData::DisplayName() const { return std::string(qv2::FileNameS
 
 std::string CQVFileData::Type() const { return qv2::FileNameType(m_strFileName.view()); }
 
-std::string CQVFileData::SizeText() const { return qv2::FormatSize(qv2::ParseDouble(m_strSize.view())); }
+double CQVFileData::SizeBytes() const {
+    // Nearly every size is plain decimal: read those directly (exact up to 15 digits,
+    // as the general reading would give), anything else the general way.
+    const std::string_view text = m_strSize.view();
+    if (text.empty() || text.size() > 15) return qv2::ParseDouble(text);
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        const auto digit = static_cast<unsigned>(c) - '0';
+        if (digit > 9) return qv2::ParseDouble(text);
+        value = value * 10 + digit;
+    }
+    return static_cast<double>(value);
+}
+
+std::string CQVFileData::SizeText() const { return qv2::FormatSize(SizeBytes()); }

@@ -2,15 +2,15 @@
 // One file found on a disc. Field names are those of the catalogue file.
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "CategoryList.h"
 #include "Text.h"
 
 class CQVFileData {
 public:
     static constexpr const char* kClassName = "CQVFileData";
 
-    std::vector<std::string> m_categories;  // names of the categories attached to this file
+    qv2::CategoryList m_categories;  // names of the categories attached to this file
     qv2::Text m_strDrive;     // "e:" - the folder path up to its first backslash
     qv2::Text m_strSize;      // size in bytes, decimal text
     qv2::Text m_strFolder;    // "e:\music\rock\" - lower case, drive and trailing backslash
@@ -20,6 +20,8 @@ public:
     std::string DisplayName() const;
     // Text after the last ".", upper-cased ("mp3" -> "MP3"); empty without a ".".
     std::string Type() const;
+    // The size text read as a number of bytes (a floating-point reading, as for display).
+    double SizeBytes() const;
     // Size figure for the file list, e.g. "1.000 MB".
     std::string SizeText() const;
 };

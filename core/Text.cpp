@@ -1,5 +1,7 @@
 #include "Text.h"
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <limits>
 #include <new>
@@ -7,25 +9,110 @@
 
 namespace qv2 {
 
+namespace {
+
+// Chunks are aligned to their size, so a slice finds its chunk's count by masking its
+// address; 2 MiB is also the size of a huge page.
+constexpr std::size_t kChunkSize = std::size_t{1} << 21;
+// While an arena fills a chunk, the count carries this bias, and the texts it hands
+// out are counted without atomics; closing the chunk settles the difference.
+constexpr std::uint64_t kBias = std::uint64_t{1} << 62;
+constexpr std::uint64_t kAddressLimit = std::uint64_t{1} << 48;
+
+std::atomic<std::size_t> g_liveChunks{0};
+
+struct ChunkHeader {
+    std::atomic<std::uint64_t> refs;
+};
+
+ChunkHeader* ChunkOf(std::uint64_t address) {
+    return reinterpret_cast<ChunkHeader*>(address & ~static_cast<std::uint64_t>(kChunkSize - 1));
+}
+
+char* MapChunk(bool hugePages) {
+    void* mapped = ::mmap(nullptr, 2 * kChunkSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kChunkSize - 1) & ~static_cast<std::uintptr_t>(kChunkSize - 1);
+    if (aligned > start) ::munmap(mapped, aligned - start);
+    const std::uintptr_t tail = start + 2 * kChunkSize - (aligned + kChunkSize);
+    if (tail > 0) ::munmap(reinterpret_cast<void*>(aligned + kChunkSize), tail);
+    auto* chunk = reinterpret_cast<char*>(aligned);
+    if (aligned + kChunkSize > kAddressLimit) {  // does not fit the text word
+        ::munmap(chunk, kChunkSize);
+        return nullptr;
+    }
+#ifdef MADV_HUGEPAGE
+    if (hugePages) ::madvise(chunk, kChunkSize, MADV_HUGEPAGE);  // a hint; fine if refused
+#endif
+    new (chunk) ChunkHeader{{kBias}};
+    g_liveChunks.fetch_add(1, std::memory_order_relaxed);
+    return chunk;
+}
+
+void UnmapChunk(ChunkHeader* header) {
+    header->~ChunkHeader();
+    ::munmap(header, kChunkSize);
+    g_liveChunks.fetch_sub(1, std::memory_order_relaxed);
+}
+
+}  // namespace
+
 void Text::Assign(std::string_view s) {
     if (s.size() <= kInlineMax) {
-        std::uintptr_t bits = 0;
-        std::memcpy(reinterpret_cast<char*>(&bits) + 1, s.data(), s.size());
-        m_bits = bits | (static_cast<std::uintptr_t>(s.size()) << 1) | 1;
+        m_bits = InlineBits(s);
         return;
     }
     if (s.size() > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("text too long");
     void* mem = std::malloc(sizeof(Block) + s.size());
     if (!mem) throw std::bad_alloc();
+    if (reinterpret_cast<std::uintptr_t>(mem) >= kAddressLimit) {
+        std::free(mem);
+        throw std::bad_alloc();
+    }
     Block* b = new (mem) Block{{1}, static_cast<std::uint32_t>(s.size())};
     std::memcpy(b->Data(), s.data(), s.size());
     m_bits = reinterpret_cast<std::uintptr_t>(b);
 }
 
-void Text::Free() noexcept {
+void Text::FreeBlock() noexcept {
     Block* b = AsBlock();
     b->~Block();
     std::free(b);
 }
+
+void Text::RetainChunk(std::uint64_t bits) noexcept {
+    ChunkOf(bits & kAddressMask)->refs.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Text::ReleaseChunk(std::uint64_t bits) noexcept {
+    ChunkHeader* header = ChunkOf(bits & kAddressMask);
+    if (header->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) UnmapChunk(header);
+}
+
+Text TextArena::MakeSlow(std::string_view s) {
+    if (s.size() > kLongest || m_noChunks) return Text(s);
+    CloseChunk();
+    char* chunk = MapChunk(m_hugePages);
+    if (!chunk) {
+        m_noChunks = true;
+        return Text(s);
+    }
+    m_chunk = chunk;
+    m_next = chunk + sizeof(ChunkHeader);
+    m_end = chunk + kChunkSize;
+    return Make(s);
+}
+
+void TextArena::CloseChunk() noexcept {
+    if (!m_chunk) return;
+    auto* header = reinterpret_cast<ChunkHeader*>(m_chunk);
+    const std::uint64_t settle = kBias - m_handedOut;
+    if (header->refs.fetch_sub(settle, std::memory_order_acq_rel) == settle) UnmapChunk(header);
+    m_chunk = m_next = m_end = nullptr;
+    m_handedOut = 0;
+}
+
+std::size_t TextArena::LiveChunks() noexcept { return g_liveChunks.load(std::memory_order_relaxed); }
 
 }  // namespace qv2

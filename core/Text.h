@@ -1,16 +1,21 @@
 #pragma once
-// Compact text field for file records: one pointer wide. Texts of up to seven bytes
-// live inside the pointer; longer texts live in a shared, reference-counted block,
-// so equal folder paths read from a catalogue can share one copy.
+// Compact text field for file records: one pointer wide, a value like std::string.
+// Texts of up to seven bytes live inside the word. Longer ones live either in a
+// reference-counted block of their own, or, when a catalogue is read, as a slice of a
+// large shared chunk (TextArena): a million file names then cost their bytes and no
+// allocation each. A chunk is freed when the last text in it goes.
 #include <atomic>
 #include <bit>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 namespace qv2 {
+
+class TextArena;
 
 class Text {
 public:
@@ -35,7 +40,11 @@ public:
     Text& operator=(const char* s) { return *this = std::string_view(s); }
 
     std::string_view view() const noexcept {
-        if (IsInline()) return {InlineData(), static_cast<std::size_t>((m_bits & 0xFF) >> 1)};
+        const std::uint64_t bits = m_bits;
+        if (bits >> 63) return {reinterpret_cast<const char*>(&m_bits), static_cast<std::size_t>((bits >> 56) & 0x7F)};
+        if (const auto length = static_cast<std::size_t>(bits >> kTagShift)) {
+            return {reinterpret_cast<const char*>(bits & kAddressMask), length};
+        }
         const Block* b = AsBlock();
         return {b->Data(), b->size};
     }
@@ -53,32 +62,109 @@ public:
     friend auto operator<=>(const Text& a, std::string_view b) noexcept { return a.view() <=> b; }
 
 private:
+    friend class TextArena;
+
+    // The word, read as an integer (little-endian, user addresses below 2^47):
+    //   inline: bytes 0-6 the text, byte 7 = 0x80 | length
+    //   slice:  top 16 bits = length (8 to 0x7FFF), low 48 bits = address of the bytes in a chunk
+    //   block:  top 16 bits zero, the address of a Block
     struct Block {
         std::atomic<std::uint32_t> refs;
         std::uint32_t size;
         char* Data() { return reinterpret_cast<char*>(this + 1); }
         const char* Data() const { return reinterpret_cast<const char*>(this + 1); }
     };
-    static constexpr std::uintptr_t kEmpty = 1;  // inline, length 0
-    static constexpr std::size_t kInlineMax = sizeof(std::uintptr_t) - 1;
+    static constexpr int kTagShift = 48;
+    static constexpr std::uint64_t kAddressMask = (std::uint64_t{1} << kTagShift) - 1;
+    static constexpr std::uint64_t kEmpty = std::uint64_t{0x80} << 56;  // inline, length 0
+    static constexpr std::size_t kInlineMax = 7;
+    static constexpr std::size_t kSliceMax = 0x7FFF;
 
-    bool IsInline() const noexcept { return (m_bits & 1) != 0; }
-    const char* InlineData() const noexcept { return reinterpret_cast<const char*>(&m_bits) + 1; }
+    explicit Text(std::uint64_t bits, int) noexcept : m_bits(bits) {}
+
+    bool IsInline() const noexcept { return (m_bits >> 63) != 0; }
+    bool IsSlice() const noexcept { return !IsInline() && (m_bits >> kTagShift) != 0; }
     Block* AsBlock() const noexcept { return reinterpret_cast<Block*>(m_bits); }
 
+    static std::uint64_t InlineBits(std::string_view s) noexcept {
+        std::uint64_t bits = 0;
+        if (!s.empty()) std::memcpy(&bits, s.data(), s.size());
+        return bits | ((std::uint64_t{0x80} | s.size()) << 56);
+    }
     void Assign(std::string_view s);
     void Retain() const noexcept {
-        if (!IsInline()) AsBlock()->refs.fetch_add(1, std::memory_order_relaxed);
+        if (IsInline()) return;
+        if (IsSlice())
+            RetainChunk(m_bits);
+        else
+            AsBlock()->refs.fetch_add(1, std::memory_order_relaxed);
     }
     void Release() noexcept {
-        if (!IsInline() && AsBlock()->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) Free();
+        if (IsInline()) return;
+        if (IsSlice())
+            ReleaseChunk(m_bits);
+        else if (AsBlock()->refs.fetch_sub(1, std::memory_order_acq_rel) == 1)
+            FreeBlock();
     }
-    void Free() noexcept;
+    static void RetainChunk(std::uint64_t bits) noexcept;
+    static void ReleaseChunk(std::uint64_t bits) noexcept;
+    void FreeBlock() noexcept;
 
-    std::uintptr_t m_bits = kEmpty;
+    std::uint64_t m_bits = kEmpty;
+};
+
+// Makes texts that share large chunks instead of one allocation each. Used while
+// reading a catalogue; the texts outlive the arena and keep their chunks alive.
+class TextArena {
+public:
+    // hugePages: ask the kernel to back the chunks with huge pages (for large catalogues).
+    explicit TextArena(bool hugePages = false) noexcept : m_hugePages(hugePages) {}
+    ~TextArena() { CloseChunk(); }
+    TextArena(const TextArena&) = delete;
+    TextArena& operator=(const TextArena&) = delete;
+
+    Text Make(std::string_view s) {
+        if (s.size() <= Text::kInlineMax) return Text(Text::InlineBits(s), 0);
+        if (s.size() > kLongest || static_cast<std::size_t>(m_end - m_next) < s.size()) return MakeSlow(s);
+        char* at = m_next;
+        std::memcpy(at, s.data(), s.size());
+        m_next += s.size();
+        ++m_handedOut;
+        return Text((static_cast<std::uint64_t>(s.size()) << Text::kTagShift) | reinterpret_cast<std::uintptr_t>(at), 0);
+    }
+    // A copy of text; cheaper than the copy constructor for texts of the chunk being filled.
+    Text Share(const Text& text) noexcept {
+        if (text.IsSlice() && InCurrentChunk(text.m_bits)) {
+            ++m_handedOut;
+            return Text(text.m_bits, 0);
+        }
+        return text;
+    }
+
+    // Chunks alive in the process (for tests and benchmarks).
+    static std::size_t LiveChunks() noexcept;
+
+private:
+    // Longer texts get a block of their own, so a chunk's tail is never much wasted.
+    static constexpr std::size_t kLongest = 4096;
+
+    Text MakeSlow(std::string_view s);
+    bool InCurrentChunk(std::uint64_t bits) const noexcept {
+        const auto at = reinterpret_cast<const char*>(bits & Text::kAddressMask);
+        return m_chunk != nullptr && at > m_chunk && at < m_end;
+    }
+    void CloseChunk() noexcept;
+
+    char* m_chunk = nullptr;  // the chunk being filled
+    char* m_next = nullptr;
+    char* m_end = nullptr;
+    std::uint64_t m_handedOut = 0;  // texts made in it so far, counted without atomics
+    bool m_hugePages;
+    bool m_noChunks = false;  // the system gave no usable chunk: fall back to blocks
 };
 
 static_assert(sizeof(Text) == sizeof(void*));
+static_assert(sizeof(void*) == 8, "text layout assumes 64-bit words");
 static_assert(std::endian::native == std::endian::little, "inline text layout assumes little-endian");
 
 }  // namespace qv2
