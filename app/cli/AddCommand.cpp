@@ -131,6 +131,7 @@ int Add(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     for (const auto& line : scan::UnreadableFoldersReport(walk.UnreadableFolders())) {
         err << "qv2-cli add: " << Screen(line) << '\n';
     }
+    KeepUntilExit(std::move(catalogue));
     return 0;
 }
 

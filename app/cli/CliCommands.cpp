@@ -13,6 +13,12 @@ std::vector<CliCommand>& Commands() {
     return commands;
 }
 
+CDiscList& KeepUntilExit(std::unique_ptr<CDiscList> catalogue) {
+    static auto* kept = new std::vector<std::unique_ptr<CDiscList>>();
+    kept->push_back(std::move(catalogue));
+    return *kept->back();
+}
+
 std::string Screen(const std::string& catalogueText) { return codec::ToScreen(catalogueText); }
 
 namespace {
@@ -24,7 +30,7 @@ void ExpectArgs(const std::vector<std::string>& args, std::size_t n) {
 
 int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
     ExpectArgs(args, 1);
-    const auto catalogue = LoadCatalogueFile(args[0]);
+    const CDiscList* catalogue = &KeepUntilExit(LoadCatalogueFile(args[0]));
     out << "Discs: " << catalogue->size() << '\n'
         << "File records: " << catalogue->FileRecordCount() << '\n'
         << "Categories: " << catalogue->m_pCategories.size() << '\n';
@@ -60,7 +66,7 @@ void PrintTree(const std::string& tree, std::ostream& out) {
 
 int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ExpectArgs(args, 2);
-    const auto catalogue = LoadCatalogueFile(args[0]);
+    const CDiscList* catalogue = &KeepUntilExit(LoadCatalogueFile(args[0]));
     const CQVDisc* disc = catalogue->FindDisc(codec::ToCatalogue(args[1]));
     if (!disc) {
         err << "qv2-cli show: the catalogue holds no disc number " << args[1] << '\n';
@@ -90,7 +96,7 @@ int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
 int Rewrite(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
     ExpectArgs(args, 2);
-    const auto catalogue = LoadCatalogueFile(args[0]);
+    const CDiscList* catalogue = &KeepUntilExit(LoadCatalogueFile(args[0]));
     SaveCatalogueFile(*catalogue, args[1]);
     out << "Wrote " << catalogue->size() << " discs to " << args[1] << '\n';
     return 0;

@@ -2,8 +2,11 @@
 // Subcommands of qv2-cli. Each command file registers its commands with a static
 // CliRegistration, so adding a command touches only its own file and the build.
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
+
+class CDiscList;
 
 namespace qv2::cli {
 
@@ -24,6 +27,11 @@ std::vector<CliCommand>& Commands();
 struct CliRegistration {
     explicit CliRegistration(CliCommand command) { Commands().push_back(std::move(command)); }
 };
+
+// The process ends right after its command, so a loaded catalogue is left for the exit
+// to reclaim instead of being freed record by record (a tenth of a run on a million
+// records). It stays reachable, so leak checkers do not count it.
+CDiscList& KeepUntilExit(std::unique_ptr<CDiscList> catalogue);
 
 // Screen (UTF-8) form of catalogue text.
 std::string Screen(const std::string& catalogueText);
