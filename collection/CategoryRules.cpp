@@ -23,18 +23,31 @@ bool AttachOnce(std::vector<std::string>& attached, const std::string& name) {
     return true;
 }
 
-bool RemoveFirst(std::vector<std::string>& names, const std::string& name) {
+namespace {
+
+// For the lists of discs and of the catalogue (vectors) and of file records (CategoryList).
+template <typename List>
+bool RemoveFirstOf(List& names, const std::string& name) {
     const auto it = std::find(names.begin(), names.end(), name);
     if (it == names.end()) return false;
     names.erase(it);
     return true;
 }
 
-bool ReplaceFirst(std::vector<std::string>& names, const std::string& oldName, const std::string& newName) {
+template <typename List>
+bool ReplaceFirstOf(List& names, const std::string& oldName, const std::string& newName) {
     const auto it = std::find(names.begin(), names.end(), oldName);
     if (it == names.end()) return false;
     *it = newName;
     return true;
+}
+
+}  // namespace
+
+bool RemoveFirst(std::vector<std::string>& names, const std::string& name) { return RemoveFirstOf(names, name); }
+
+bool ReplaceFirst(std::vector<std::string>& names, const std::string& oldName, const std::string& newName) {
+    return ReplaceFirstOf(names, oldName, newName);
 }
 
 void RenameEverywhere(CDiscList& catalogue, const std::string& oldName, const std::string& newName) {
@@ -42,7 +55,7 @@ void RenameEverywhere(CDiscList& catalogue, const std::string& oldName, const st
     for (const auto& disc : catalogue) {
         ReplaceFirst(disc->m_categories, oldName, newName);
         for (CQVFileData& file : disc->m_files)
-            if (!file.m_categories.empty()) ReplaceFirst(file.m_categories, oldName, newName);
+            if (!file.m_categories.empty()) ReplaceFirstOf(file.m_categories, oldName, newName);
     }
 }
 
@@ -51,7 +64,7 @@ void RemoveFromDiscsAndFiles(CDiscList& catalogue, const std::vector<std::string
         for (const std::string& name : names) RemoveFirst(disc->m_categories, name);
         for (CQVFileData& file : disc->m_files) {
             if (file.m_categories.empty()) continue;
-            for (const std::string& name : names) RemoveFirst(file.m_categories, name);
+            for (const std::string& name : names) RemoveFirstOf(file.m_categories, name);
         }
     }
 }

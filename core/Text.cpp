@@ -59,7 +59,7 @@ void UnmapChunk(ChunkHeader* header) {
 }  // namespace
 
 void Text::Assign(std::string_view s) {
-    if (s.size() <= kInlineMax) {
+    if (FitsInline(s)) {
         m_bits = InlineBits(s);
         return;
     }

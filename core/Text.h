@@ -1,6 +1,7 @@
 #pragma once
 // Compact text field for file records: one pointer wide, a value like std::string.
-// Texts of up to seven bytes live inside the word. Longer ones live either in a
+// Texts of up to seven bytes, and of eight ending in a character from 0x10 to 0x7F
+// (most file sizes: eight digits), live inside the word. Longer ones live either in a
 // reference-counted block of their own, or, when a catalogue is read, as a slice of a
 // large shared chunk (TextArena): a million file names then cost their bytes and no
 // allocation each. A chunk is freed when the last text in it goes.
@@ -42,8 +43,9 @@ public:
     std::string_view view() const noexcept {
         const std::uint64_t bits = m_bits;
         if (bits >> 63) return {reinterpret_cast<const char*>(&m_bits), static_cast<std::size_t>((bits >> 56) & 0x7F)};
-        if (const auto length = static_cast<std::size_t>(bits >> kTagShift)) {
-            return {reinterpret_cast<const char*>(bits & kAddressMask), length};
+        if (const auto top = static_cast<std::size_t>(bits >> kTagShift)) {
+            if (top >= kFullInlineTop) return {reinterpret_cast<const char*>(&m_bits), kInlineFull};
+            return {reinterpret_cast<const char*>(bits & kAddressMask), top};
         }
         const Block* b = AsBlock();
         return {b->Data(), b->size};
@@ -66,7 +68,8 @@ private:
 
     // The word, read as an integer (little-endian, user addresses below 2^47):
     //   inline: bytes 0-6 the text, byte 7 = 0x80 | length
-    //   slice:  top 16 bits = length (8 to 0x7FFF), low 48 bits = address of the bytes in a chunk
+    //   full:   bytes 0-7 the text, byte 7 from 0x10 to 0x7F (so the top 16 bits are 0x1000 or more)
+    //   slice:  top 16 bits = length (8 to 0x0FFF), low 48 bits = address of the bytes in a chunk
     //   block:  top 16 bits zero, the address of a Block
     struct Block {
         std::atomic<std::uint32_t> refs;
@@ -78,18 +81,25 @@ private:
     static constexpr std::uint64_t kAddressMask = (std::uint64_t{1} << kTagShift) - 1;
     static constexpr std::uint64_t kEmpty = std::uint64_t{0x80} << 56;  // inline, length 0
     static constexpr std::size_t kInlineMax = 7;
-    static constexpr std::size_t kSliceMax = 0x7FFF;
+    static constexpr std::size_t kInlineFull = 8;
+    static constexpr std::size_t kFullInlineTop = 0x1000;
+    static constexpr std::size_t kSliceMax = kFullInlineTop - 1;
 
     explicit Text(std::uint64_t bits, int) noexcept : m_bits(bits) {}
 
-    bool IsInline() const noexcept { return (m_bits >> 63) != 0; }
+    // Inline texts (either form) refer to nothing.
+    bool IsInline() const noexcept { return (m_bits >> 63) != 0 || (m_bits >> kTagShift) >= kFullInlineTop; }
     bool IsSlice() const noexcept { return !IsInline() && (m_bits >> kTagShift) != 0; }
     Block* AsBlock() const noexcept { return reinterpret_cast<Block*>(m_bits); }
 
+    static bool FitsInline(std::string_view s) noexcept {
+        return s.size() <= kInlineMax ||
+               (s.size() == kInlineFull && static_cast<unsigned char>(s[7]) >= 0x10 && static_cast<unsigned char>(s[7]) < 0x80);
+    }
     static std::uint64_t InlineBits(std::string_view s) noexcept {
         std::uint64_t bits = 0;
         if (!s.empty()) std::memcpy(&bits, s.data(), s.size());
-        return bits | ((std::uint64_t{0x80} | s.size()) << 56);
+        return s.size() == kInlineFull ? bits : bits | ((std::uint64_t{0x80} | s.size()) << 56);
     }
     void Assign(std::string_view s);
     void Retain() const noexcept {
@@ -124,7 +134,7 @@ public:
     TextArena& operator=(const TextArena&) = delete;
 
     Text Make(std::string_view s) {
-        if (s.size() <= Text::kInlineMax) return Text(Text::InlineBits(s), 0);
+        if (Text::FitsInline(s)) return Text(Text::InlineBits(s), 0);
         if (s.size() > kLongest || static_cast<std::size_t>(m_end - m_next) < s.size()) return MakeSlow(s);
         char* at = m_next;
         std::memcpy(at, s.data(), s.size());
@@ -146,7 +156,7 @@ public:
 
 private:
     // Longer texts get a block of their own, so a chunk's tail is never much wasted.
-    static constexpr std::size_t kLongest = 4096;
+    static constexpr std::size_t kLongest = Text::kSliceMax;
 
     Text MakeSlow(std::string_view s);
     bool InCurrentChunk(std::uint64_t bits) const noexcept {
