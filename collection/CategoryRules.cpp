@@ -50,6 +50,14 @@ bool ReplaceFirst(std::vector<std::string>& names, const std::string& oldName, c
     return ReplaceFirstOf(names, oldName, newName);
 }
 
+bool AttachOnce(CategoryList& attached, const std::string& name) {
+    if (IsListed(attached.Vector(), name)) return false;
+    attached.push_back(name);
+    return true;
+}
+
+bool RemoveFirst(CategoryList& names, const std::string& name) { return RemoveFirstOf(names, name); }
+
 void RenameEverywhere(CDiscList& catalogue, const std::string& oldName, const std::string& newName) {
     ReplaceFirst(catalogue.m_pCategories, oldName, newName);
     for (const auto& disc : catalogue) {

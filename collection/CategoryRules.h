@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/CategoryList.h"
+
 class CDiscList;
 
 namespace qv2::categories {
@@ -23,6 +25,9 @@ bool AttachOnce(std::vector<std::string>& attached, const std::string& name);
 bool RemoveFirst(std::vector<std::string>& names, const std::string& name);
 // Replaces the first equal name; false when there is none.
 bool ReplaceFirst(std::vector<std::string>& names, const std::string& oldName, const std::string& newName);
+// The same for the compact list of a file record.
+bool AttachOnce(CategoryList& attached, const std::string& name);
+bool RemoveFirst(CategoryList& names, const std::string& name);
 
 // Renames the category in the catalogue's list and in every disc and file that holds
 // it (the first equal name of each list).

@@ -188,7 +188,8 @@ constexpr std::uint64_t kMemoryPerInputByte = 4;
 constexpr std::uint64_t kMemoryAllowance = 12u << 20;  // 16 MiB, less the buffers and the arena's slack
 constexpr std::uint64_t kHugePageInput = 8u << 20;     // inputs from this size fill huge pages
 
-// A keyed list's entry: its place in a vector that grows by doubling, and its index node.
+// A keyed list's entry: its place in a vector that grows by doubling, and the node of
+// the index kept while it is read.
 constexpr std::uint64_t kKeyedEntrySlack = 2;
 constexpr std::uint64_t kIndexNodeCost = 48;
 
@@ -232,12 +233,13 @@ public:
         return static_cast<std::size_t>(
             std::min<std::uint64_t>({std::uint64_t{count}, Remaining() / minBytesEach, m_budget / elementCost}));
     }
-    // Grows a vector that is full to take one more element, charging what it takes.
+    // Grows a vector that is full to take one more element, charging what it adds (the
+    // old block goes once its elements have moved).
     template <typename Vector>
     void Grow(Vector& v, std::uint32_t count) {
         if (v.size() < v.capacity()) return;
-        const std::size_t wanted = std::min<std::size_t>(std::max<std::size_t>(v.capacity() * 2, 16), count);
-        Charge(wanted * sizeof(typename Vector::value_type));
+        const std::size_t wanted = std::min<std::size_t>(std::max<std::size_t>(v.capacity() * 2, 16), std::max<std::size_t>(count, v.size() + 1));
+        Charge((wanted - v.capacity()) * sizeof(typename Vector::value_type));
         v.reserve(wanted);
     }
 
@@ -521,7 +523,8 @@ std::unique_ptr<CDiscList> ReadArchive(ArchiveReader& in) {
             CKeyedEntries<std::string> map(value.map);
             const std::uint32_t n = in.Count("a settings map");
             for (std::uint32_t k = 0; k < n; ++k) {
-                in.Charge(kKeyedEntrySlack * sizeof(StringMap::value_type) + kIndexNodeCost);
+                in.Grow(value.map, n);
+                in.Charge(kIndexNodeCost);
                 std::string subKey = in.KeptString("a settings map key");
                 map.Set(std::move(subKey), in.KeptString("a settings map value"));
             }

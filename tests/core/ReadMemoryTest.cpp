@@ -14,6 +14,7 @@
 #include <string>
 
 #include "core/CatalogueFile.h"
+#include "platform/sys/CatalogueFiles.h"
 #include "tests/support/ArchiveBytes.h"
 
 #if defined(__SANITIZE_ADDRESS__)
