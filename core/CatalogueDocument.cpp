@@ -5,6 +5,7 @@ CCatalogueDocument::CCatalogueDocument(qv2::ICatalogueStorage& storage)
 
 void CCatalogueDocument::DeleteContents() {
     m_pDiscs = std::make_unique<CDiscList>();
+    m_stampPath.clear();
     ++m_nGeneration;
     m_pCurrentDisc.Clear();
     m_pDiscs->EnsureSettings();
@@ -13,14 +14,24 @@ void CCatalogueDocument::DeleteContents() {
 void CCatalogueDocument::SetCurrentDisc(const CQVDisc& disc) { m_pCurrentDisc.CopySharingFiles(disc); }
 
 void CCatalogueDocument::LoadFrom(const std::string& path) {
-    std::unique_ptr<CDiscList> loaded = m_storage.Load(path);
+    qv2::FileStamp stamp;
+    std::unique_ptr<CDiscList> loaded = m_storage.Load(path, stamp);
     m_pDiscs = std::move(loaded);
+    m_stampPath = path;
+    m_stamp = stamp;
     ++m_nGeneration;
     m_pCurrentDisc.Clear();
     m_bModified = false;
 }
 
 void CCatalogueDocument::SaveTo(const std::string& path) {
-    m_storage.Save(*m_pDiscs, path);
+    m_stamp = m_storage.Save(*m_pDiscs, path);
+    m_stampPath = path;
     m_bModified = false;
+}
+
+bool CCatalogueDocument::ChangedOnDisk(const std::string& path) const {
+    if (path != m_stampPath) return false;
+    const auto now = m_storage.StampOf(path);
+    return now && *now != m_stamp;
 }

@@ -28,6 +28,9 @@ public:
     void LoadFrom(const std::string& path);
     // Writes the catalogue atomically; on error throws and the old file stays.
     void SaveTo(const std::string& path);
+    // True when the file at `path` is the one last read or written by this document
+    // and another program has changed or replaced it since.
+    bool ChangedOnDisk(const std::string& path) const;
 
     // Changes each time the catalogue is cleared or replaced, so a loop that lets
     // events run can tell that the discs it walks are no longer the catalogue.
@@ -45,6 +48,8 @@ public:
 
 private:
     qv2::ICatalogueStorage& m_storage;
+    std::string m_stampPath;  // the file last read or written, and its version then
+    qv2::FileStamp m_stamp;
     bool m_bModified = false;
     unsigned long long m_nGeneration = 0;
 };

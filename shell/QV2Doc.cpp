@@ -13,6 +13,7 @@
 #include "platform/qt/FileDialogs.h"
 #include "platform/qt/ProfileStore.h"
 #include "platform/sys/CatalogueFiles.h"
+#include "platform/sys/CatalogueLock.h"
 #include "shell/CommandIds.h"
 #include "shell/HelpDocument.h"
 #include "shell/HelpWindow.h"
@@ -22,6 +23,8 @@
 
 namespace {
 const char* const kNoHelpMessage = "Could Not Find Help Files.";
+const char* const kChangedOnDiskMessage =
+    "The catalogue was changed by another program since it was opened. Overwrite it?";
 }  // namespace
 
 CQV2Doc::CQV2Doc(QObject* parent) : QObject(parent), CCatalogueDocument(qv2::DiskCatalogueStorage()) {}
@@ -81,6 +84,12 @@ bool CQV2Doc::OnOpenDocument(const QString& path) {
 
 bool CQV2Doc::OnSaveDocument(const QString& path) {
     try {
+        // Held from the check to the rename, so no other writer slips in between.
+        const qv2::platform::CatalogueLock lock(path.toStdString(), {.wait = false});
+        if (ChangedOnDisk(path.toStdString()) &&
+            qv2::ShowMessage(kChangedOnDiskMessage, qv2::MsgIcon::Exclamation, qv2::MsgButtons::YesNo) !=
+                qv2::MsgAnswer::Yes)
+            return false;
         SaveTo(path.toStdString());
     } catch (const std::exception& error) {
         qv2::ShowMessage("Failed to save document " + path.toStdString() + ".\n" + error.what());

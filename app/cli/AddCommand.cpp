@@ -23,6 +23,7 @@ struct AddOptions {
     std::string root;
     std::string name = "Untitled";
     std::string driveLetter;  // upper case, or empty
+    bool wait = true;         // for another writer of the catalogue
 };
 
 AddOptions ParseAddOptions(const std::vector<std::string>& args) {
@@ -43,6 +44,8 @@ AddOptions ParseAddOptions(const std::vector<std::string>& args) {
                 }
                 options.driveLetter = std::string(1, AsciiUpper(letter[0]));
             }
+        } else if (a == "--no-wait") {
+            options.wait = false;
         } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
             throw UsageError{"unknown option " + a};
         } else {
@@ -108,6 +111,7 @@ int Add(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
         source = std::make_unique<drives::CHostFolderSource>(folder);
     }
 
+    const auto lock = LockCatalogue(options.catalogue, "add", err, options.wait);
     std::unique_ptr<CDiscList> catalogue;
     if (std::filesystem::exists(options.catalogue)) {
         catalogue = LoadCatalogueFile(options.catalogue);
@@ -135,7 +139,7 @@ int Add(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return 0;
 }
 
-const CliRegistration kAdd{{"add", "CATALOGUE ROOT [--name NAME] [--drive LETTER]",
+const CliRegistration kAdd{{"add", "CATALOGUE ROOT [--name NAME] [--drive LETTER] [--no-wait]",
                             "scan a drive (E:) or a folder into the catalogue as a new disc (created when missing)",
                             Add}};
 

@@ -21,6 +21,17 @@ CDiscList& KeepUntilExit(std::unique_ptr<CDiscList> catalogue) {
 
 std::string Screen(const std::string& catalogueText) { return codec::ToScreen(catalogueText); }
 
+std::unique_ptr<platform::CatalogueLock> LockCatalogue(const std::string& path, const std::string& command,
+                                                       std::ostream& err, bool wait) {
+    platform::CatalogueLock::Waiting waiting;
+    waiting.wait = wait;
+    waiting.notice = [&] {
+        err << "qv2-cli " << command << ": waiting for another program to finish changing " << path << " ...\n"
+            << std::flush;
+    };
+    return std::make_unique<platform::CatalogueLock>(path, waiting);
+}
+
 namespace {
 
 void ExpectArgs(const std::vector<std::string>& args, std::size_t n) {

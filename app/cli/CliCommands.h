@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/CatalogueLock.h"
+
 class CDiscList;
 
 namespace qv2::cli {
@@ -35,5 +37,11 @@ CDiscList& KeepUntilExit(std::unique_ptr<CDiscList> catalogue);
 
 // Screen (UTF-8) form of catalogue text.
 std::string Screen(const std::string& catalogueText);
+
+// The writers' lock of a catalogue, held by a command from reading it to saving it.
+// Waits for another writer (saying so on `err` after a few seconds) unless `wait` is
+// false; then a held lock is an error.
+std::unique_ptr<platform::CatalogueLock> LockCatalogue(const std::string& path, const std::string& command,
+                                                       std::ostream& err, bool wait = true);
 
 }  // namespace qv2::cli

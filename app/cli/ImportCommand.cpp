@@ -30,6 +30,7 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const std::string& cataloguePath = positional[0];
     const std::string& listingPath = positional[1];
 
+    const auto lock = LockCatalogue(cataloguePath, "import", err);
     std::unique_ptr<CDiscList> catalogue;
     if (std::filesystem::exists(cataloguePath)) {
         catalogue = LoadCatalogueFile(cataloguePath);

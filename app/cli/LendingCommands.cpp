@@ -28,6 +28,7 @@ CQVDisc* DiscOrError(CDiscList& catalogue, const std::string& command, const std
 
 int Lend(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ExpectArgs(args, 3, 3);
+    const auto lock = LockCatalogue(args[0], "lend", err);
     const auto catalogue = LoadCatalogueFile(args[0]);
     const CQVDisc* disc = DiscOrError(*catalogue, "lend", args[1], err);
     if (!disc) return 1;
@@ -47,6 +48,7 @@ int Lend(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
 int GetBack(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
     ExpectArgs(args, 2, 2);
+    const auto lock = LockCatalogue(args[0], "getback", err);
     const auto catalogue = LoadCatalogueFile(args[0]);
     const CQVDisc* disc = DiscOrError(*catalogue, "getback", args[1], err);
     if (!disc) return 1;

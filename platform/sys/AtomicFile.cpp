@@ -1,14 +1,15 @@
 #include "platform/sys/AtomicFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <ostream>
 #include <streambuf>
+#include <system_error>
 #include <vector>
+
+#include "platform/sys/FileReplacement.h"
 
 namespace qv2::platform {
 
@@ -60,38 +61,19 @@ private:
     throw FileWriteError("Could not write \"" + path + "\": " + std::strerror(error));
 }
 
-mode_t ModeFor(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) return st.st_mode & 07777;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
-}
-
 }  // namespace
 
 void WriteFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write) {
-    struct stat target {};
-    if (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) Fail(path, EISDIR);
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) Fail(path, errno);
-    bool open = true;
     try {
-        FdBuffer buffer(fd);
+        FileReplacement file(path);
+        FdBuffer buffer(file.Fd());
         std::ostream out(&buffer);
         write(out);
         out.flush();
         if (!buffer.Flush()) Fail(path, buffer.Error());
-        ::fchmod(fd, ModeFor(path));
-        if (::fdatasync(fd) != 0) Fail(path, errno);
-        open = false;
-        if (::close(fd) != 0) Fail(path, errno);
-        if (::rename(temp.c_str(), path.c_str()) != 0) Fail(path, errno);
-    } catch (...) {
-        if (open) ::close(fd);
-        ::unlink(temp.c_str());
-        throw;
+        file.Commit();
+    } catch (const std::system_error& error) {
+        Fail(path, error.code().value());
     }
 }
 

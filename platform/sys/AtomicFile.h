@@ -1,7 +1,7 @@
 #pragma once
-// Writes a file the way catalogues are saved: into a temporary file beside the target,
-// then renamed over it. A failure, or an exception from the writer, removes the
-// temporary file and leaves the target as it was.
+// Writes a file the way catalogues are saved (platform/sys/FileReplacement.h): a
+// complete new version renamed over the target. A failure, or an exception from the
+// writer, leaves the target as it was and no temporary file.
 #include <functional>
 #include <iosfwd>
 #include <stdexcept>

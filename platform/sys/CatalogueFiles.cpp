@@ -6,7 +6,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <utility>
+
+#include "FileReplacement.h"
 
 namespace qv2 {
 
@@ -69,43 +72,30 @@ private:
 
 }  // namespace
 
-std::unique_ptr<CDiscList> LoadCatalogueFile(const std::string& path) {
+std::unique_ptr<CDiscList> LoadCatalogueFile(const std::string& path, FileStamp* stamp) {
     FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) throw CatalogueIoError(Failure("open", path, errno));
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) throw CatalogueIoError(Failure("read", path, errno));
     if (!S_ISREG(st.st_mode)) throw CatalogueIoError("Could not open \"" + path + "\": not a regular file");
+    if (stamp) *stamp = platform::StampOf(fd.get());
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
     FileSource source(fd.get(), static_cast<std::uint64_t>(st.st_size), path);
     return ReadCatalogue(source);
 }
 
-void SaveCatalogueFile(const CDiscList& catalogue, const std::string& path) {
-    std::string temp = path + ".XXXXXX";
-    FileDescriptor fd(::mkstemp(temp.data()));
-    if (fd.get() < 0) throw CatalogueIoError(Failure("write", path, errno));
+FileStamp SaveCatalogueFile(const CDiscList& catalogue, const std::string& path) {
     try {
-        FileSink sink(fd.get(), path);
+        platform::FileReplacement file(path);
+        FileSink sink(file.Fd(), path);
         WriteCatalogue(catalogue, sink);
-        // Keep the old file's permissions; a new file gets the usual ones.
-        struct stat st {};
-        mode_t mode = 0666;
-        if (::stat(path.c_str(), &st) == 0) {
-            mode = st.st_mode & 07777;
-        } else {
-            const mode_t mask = ::umask(0);
-            ::umask(mask);
-            mode &= ~mask;
-        }
-        ::fchmod(fd.get(), mode);
-        if (::fdatasync(fd.get()) != 0 || ::close(fd.release()) != 0)
-            throw CatalogueIoError(Failure("write", path, errno));
-        if (::rename(temp.c_str(), path.c_str()) != 0) throw CatalogueIoError(Failure("write", path, errno));
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
+        return file.Commit();
+    } catch (const std::system_error& error) {
+        throw CatalogueIoError(Failure("write", path, error.code().value()));
     }
 }
+
+std::optional<FileStamp> CatalogueFileStamp(const std::string& path) { return platform::StampOfPath(path); }
 
 ICatalogueStorage& DiskCatalogueStorage() {
     static CDiskCatalogueStorage storage;

@@ -3,6 +3,7 @@
 // (core/CatalogueFile.h); opening, the temporary file, flushing, renaming and the
 // permissions of a saved file are here.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/CatalogueFile.h"
@@ -11,14 +12,23 @@
 namespace qv2 {
 
 // Streams the file in one buffered pass; a zero-length file is an empty catalogue.
-std::unique_ptr<CDiscList> LoadCatalogueFile(const std::string& path);
-// Writes beside the target and renames over it, so the old file survives a failure.
-void SaveCatalogueFile(const CDiscList& catalogue, const std::string& path);
+// `stamp`, when given, gets the version of the file that was read.
+std::unique_ptr<CDiscList> LoadCatalogueFile(const std::string& path, FileStamp* stamp = nullptr);
+// Writes a complete new file and renames it over the target (the final target of a
+// symbolic link), so the old file survives any failure; gives the new file's stamp.
+FileStamp SaveCatalogueFile(const CDiscList& catalogue, const std::string& path);
+// The version of the file at the path now; none when there is none.
+std::optional<FileStamp> CatalogueFileStamp(const std::string& path);
 
 class CDiskCatalogueStorage final : public ICatalogueStorage {
 public:
-    std::unique_ptr<CDiscList> Load(const std::string& path) override { return LoadCatalogueFile(path); }
-    void Save(const CDiscList& catalogue, const std::string& path) override { SaveCatalogueFile(catalogue, path); }
+    std::unique_ptr<CDiscList> Load(const std::string& path, FileStamp& stamp) override {
+        return LoadCatalogueFile(path, &stamp);
+    }
+    FileStamp Save(const CDiscList& catalogue, const std::string& path) override {
+        return SaveCatalogueFile(catalogue, path);
+    }
+    std::optional<FileStamp> StampOf(const std::string& path) const override { return CatalogueFileStamp(path); }
 };
 
 // The one storage of the window program.

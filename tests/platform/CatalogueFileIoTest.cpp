@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
@@ -8,6 +10,7 @@
 
 #include "core/CatalogueDocument.h"
 #include "platform/sys/CatalogueFiles.h"
+#include "platform/sys/FileReplacement.h"
 
 namespace {
 
@@ -104,6 +107,98 @@ TEST_F(CatalogueFileIo, SaveKeepsPermissions) {
     struct stat st {};
     ASSERT_EQ(::stat(target.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST_F(CatalogueFileIo, SaveThroughALinkReplacesItsFinalTarget) {
+    fs::create_directories(m_dir / "real");
+    const std::string target = Path("real/data.qvd");
+    qv2::SaveCatalogueFile(Sample(1), target);
+    fs::create_symlink("real/data.qvd", m_dir / "middle.qvd");  // relative, two links deep
+    fs::create_symlink(m_dir / "middle.qvd", m_dir / "cat.qvd");
+
+    qv2::SaveCatalogueFile(Sample(3), Path("cat.qvd"));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "cat.qvd"));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "middle.qvd"));
+    EXPECT_EQ(Read(target), qv2::SerializeCatalogue(Sample(3)));
+    EXPECT_EQ(EntriesInDir(), 3u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir / "real"), fs::directory_iterator()), 1);
+
+    // A link to a file not there yet makes it.
+    fs::create_symlink("real/new.qvd", m_dir / "dangling.qvd");
+    qv2::SaveCatalogueFile(Sample(2), Path("dangling.qvd"));
+    EXPECT_TRUE(fs::is_symlink(m_dir / "dangling.qvd"));
+    EXPECT_EQ(Read(Path("real/new.qvd")), qv2::SerializeCatalogue(Sample(2)));
+
+    fs::create_symlink("loop.qvd", m_dir / "loop.qvd");
+    EXPECT_THROW(qv2::SaveCatalogueFile(Sample(1), Path("loop.qvd")), qv2::CatalogueIoError);
+}
+
+// A file-size limit ends a program with SIGXFSZ unless it is ignored; a save gives the
+// "File too large" error instead and leaves no file behind. Run in a child, whose
+// signal and limit settings are its own.
+TEST_F(CatalogueFileIo, FileSizeLimitIsAWriteErrorNotTheEnd) {
+    const std::string target = Path("limit.qvd");
+    qv2::SaveCatalogueFile(Sample(1), target);
+    const std::string before = Read(target);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_DFL);
+        rlimit small{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &small);
+        try {
+            qv2::SaveCatalogueFile(Sample(5000), target);
+        } catch (const qv2::CatalogueIoError& error) {
+            _exit(std::string(error.what()).find("File too large") != std::string::npos ? 0 : 2);
+        }
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(Read(target), before);
+    EXPECT_EQ(EntriesInDir(), 1u);
+}
+
+// Killed while writing, a save leaves the old file and no temporary one: the new
+// version has no name until it is complete.
+TEST_F(CatalogueFileIo, KilledSaveLeavesNothingBehind) {
+    const std::string target = Path("killed.qvd");
+    qv2::SaveCatalogueFile(Sample(1), target);
+    const std::string before = Read(target);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        qv2::platform::FileReplacement file(target);
+        const std::string bytes(1 << 20, 'x');
+        for (int i = 0; i < 8; ++i)
+            if (::write(file.Fd(), bytes.data(), bytes.size()) < 0) _exit(2);
+        if (::write(ready[1], "r", 1) != 1) _exit(2);
+        ::pause();
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(Read(target), before);
+    EXPECT_EQ(EntriesInDir(), 1u);
+}
+
+TEST_F(CatalogueFileIo, StampsTellVersionsApart) {
+    const std::string target = Path("stamp.qvd");
+    EXPECT_FALSE(qv2::CatalogueFileStamp(target));
+    const qv2::FileStamp saved = qv2::SaveCatalogueFile(Sample(1), target);
+    EXPECT_EQ(qv2::CatalogueFileStamp(target), saved);
+    qv2::FileStamp read;
+    qv2::LoadCatalogueFile(target, &read);
+    EXPECT_EQ(read, saved);
+    EXPECT_NE(qv2::SaveCatalogueFile(Sample(1), target), saved);  // same bytes, a new file
 }
 
 TEST_F(CatalogueFileIo, DocumentKeepsItsCatalogueWhenLoadFails) {

@@ -7,8 +7,13 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <future>
+#include <optional>
+#include <set>
+#include <vector>
 
 #include "platform/sys/CatalogueFiles.h"
+#include "platform/sys/CatalogueLock.h"
 #include "tests/support/CliRunner.h"
 #include "tests/support/LockedFolders.h"
 #include "tests/support/TempTree.h"
@@ -62,6 +67,57 @@ TEST_F(CliAdd, CreatesTheCatalogueAndAppendsNumberedDiscs) {
     EXPECT_EQ(disc.m_files[2].m_strDrive, "e:");
     EXPECT_EQ((*list)[1].m_strName, "Untitled");
     EXPECT_EQ((*list)[1].m_strTree, "2 Untitled\r\n\tDocs\r\n\t\tOld\r\n");
+}
+
+// Writers take turns: ten adds at once give ten discs, numbered 1 to 10.
+TEST_F(CliAdd, ParallelAddsKeepEveryDisc) {
+    std::vector<std::future<CliRun>> runs;
+    for (int i = 0; i < 10; ++i) {
+        runs.push_back(std::async(std::launch::async, [&, i] {
+            return Cli("add " + catalogue + " " + tree.Path("disc") + " --drive e --name N" + std::to_string(i));
+        }));
+    }
+    for (auto& run : runs) {
+        const CliRun done = run.get();
+        EXPECT_EQ(done.status, 0) << done.out;
+    }
+    const auto list = qv2::LoadCatalogueFile(catalogue);
+    ASSERT_EQ(list->size(), 10u);
+    std::set<std::string> numbers;
+    std::set<std::string> names;
+    for (const auto& disc : *list) {
+        numbers.insert(disc->m_strNumber);
+        names.insert(disc->m_strName);
+    }
+    EXPECT_EQ(numbers.size(), 10u);
+    EXPECT_EQ(names.size(), 10u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(tree.Path("")), {}), 2);  // disc/, cat.qvd
+}
+
+TEST_F(CliAdd, WaitsForAnotherWriterOrRefusesWithNoWait) {
+    ASSERT_EQ(Cli("add " + catalogue + " " + tree.Path("disc") + " --drive e").status, 0);
+    const std::string before = Bytes(catalogue);
+    {
+        std::optional<qv2::platform::CatalogueLock> held;
+        held.emplace(catalogue, qv2::platform::CatalogueLock::Waiting{});
+        const CliRun refused = Cli("add " + catalogue + " " + tree.Path("disc") + " --drive e --no-wait");
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_EQ(refused.out, "qv2-cli add: \"" + catalogue + "\" is being changed by another program\n");
+        EXPECT_EQ(Bytes(catalogue), before);
+
+        auto waiting = std::async(std::launch::async, [&] {
+            return Cli("add " + catalogue + " " + tree.Path("disc") + " --drive e");
+        });
+        EXPECT_EQ(waiting.wait_for(std::chrono::milliseconds(3500)), std::future_status::timeout);
+        EXPECT_EQ(Bytes(catalogue), before);
+        // Let go: the waiting add goes on, after saying why it waited.
+        held.reset();
+        const CliRun done = waiting.get();
+        EXPECT_EQ(done.status, 0);
+        EXPECT_EQ(done.out, "qv2-cli add: waiting for another program to finish changing " + catalogue +
+                                " ...\nAdded disc 2: 3 files, 1.000 MB\n");
+    }
+    EXPECT_EQ(qv2::LoadCatalogueFile(catalogue)->size(), 2u);
 }
 
 TEST_F(CliAdd, TakesTheLetterOfTheDriveWhoseMediumTheFolderIs) {

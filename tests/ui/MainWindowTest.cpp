@@ -244,6 +244,41 @@ TEST_F(MainWindow, FailedSaveKeepsTheCatalogueModified) {
     EXPECT_TRUE(Doc()->IsModified());
 }
 
+TEST_F(MainWindow, SaveAfterAnOutsideChangeAsksBeforeOverwriting) {
+    const QString path = StandardCatalogue();
+    Start({path});
+    const std::string question = "The catalogue was changed by another program since it was opened. Overwrite it?";
+    // Another program adds a disc after the window read the file.
+    const QString outside = WriteCatalogue("outside.qvd", {MakeDisc("9", "Outside", {})});
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::copy(outside, path));
+    const std::string outsideBytes = qv2::SerializeCatalogue(*LoadCatalogueFile(path.toStdString()));
+
+    Doc()->Discs()[0].m_strName = "Mine";
+    Doc()->SetModifiedFlag();
+    m_messages.Answer({MsgAnswer::No});
+    PressKey(Frame(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_EQ(m_messages.Texts()[0], question);
+    EXPECT_EQ(m_messages.Messages()[0].buttons, MsgButtons::YesNo);
+    EXPECT_TRUE(Doc()->IsModified());
+    EXPECT_EQ(qv2::SerializeCatalogue(*LoadCatalogueFile(path.toStdString())), outsideBytes);
+
+    m_messages.Clear();
+    m_messages.Answer({MsgAnswer::Yes});
+    PressKey(Frame(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ((*LoadCatalogueFile(path.toStdString()))[0].m_strName, "Mine");
+
+    // The file is now the window's own: the next save asks nothing.
+    m_messages.Clear();
+    Doc()->SetModifiedFlag();
+    PressKey(Frame(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(m_messages.Messages().empty());
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
 TEST_F(MainWindow, RecentFilesAreKeptAndOpenAgain) {
     // The list keeps real paths: the temporary folder may sit behind a link.
     const QString a = QFileInfo(WriteCatalogue("a.qvd", {MakeDisc("1", "A", {})})).canonicalFilePath();
