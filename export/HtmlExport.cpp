@@ -22,6 +22,8 @@ section.disc{border-bottom:1px solid #eee}
 summary{cursor:pointer;padding:.35em 0}
 summary .label{font-weight:bold}
 summary .facts{color:#666;margin-left:1em}
+summary .hits{color:#0a6;margin-left:1em}
+details.folders summary{color:#555;padding:.2em 0}
 .body{margin:0 0 1em 1.2em}
 table{border-collapse:collapse}
 .fields th{text-align:left;font-weight:normal;color:#555;padding:.1em 1em .1em 0;vertical-align:top}
@@ -120,6 +122,8 @@ constexpr const char* kScript = R"js((function () {
         discs += 1;
         files += section.rows ? section.rows.length : 0;
       }
+      section.querySelector("span.hits").textContent =
+        query ? section.rows.length + (section.rows.length === 1 ? " file found" : " files found") : "";
       if (section.querySelector("details").open) render(section);
     });
     found.textContent = query ? files + " files on " + discs + " discs" : "";
@@ -127,6 +131,9 @@ constexpr const char* kScript = R"js((function () {
 
   sections.forEach(function (section) {
     var details = section.querySelector("details");
+    var hits = document.createElement("span");
+    hits.className = "hits";
+    details.querySelector("summary").appendChild(hits);
     details.addEventListener("toggle", function () {
       if (details.open) render(section);
       else section.querySelector("div.files").textContent = "";
@@ -261,7 +268,10 @@ void AppendDisc(std::string& out, const CQVDisc& disc, std::size_t index) {
     FieldRow(out, "Categories", Html(CategoriesText(disc.m_categories)));
     FieldRow(out, "Notes", HtmlOf(disc.m_strNotes));
     out += "</table>\n";
-    AppendTree(out, disc.m_strTree);
+    // A deep tree would push the files out of sight: it opens on demand as well.
+    std::string tree;
+    AppendTree(tree, disc.m_strTree);
+    if (!tree.empty()) out += "<details class=\"folders\"><summary>Folders</summary>\n" + tree + "</details>\n";
     out += "<div class=\"files\"></div>\n</div>\n</details>\n<script type=\"application/json\" class=\"files\">";
     AppendFileData(out, disc);
     out += "</script>\n</section>\n";
