@@ -41,6 +41,9 @@ inline constexpr int kRenameAudioFile = 32819;
 inline constexpr int kTipsAndTricks = 32822;
 inline constexpr int kChat = 32825;
 
+// Commands this program added.
+inline constexpr int kFileExport = 32840;
+
 // Values of CQV2Doc::m_nEnterTarget: what Ctrl+Enter runs.
 namespace enter {
 inline constexpr int kNone = 0;

@@ -34,6 +34,8 @@ std::vector<CCommand> MakeTable() {
          .handler = [](CQV2App& app) { Doc(app).DoFileSave(); }},
         {.id = kFileSaveAs, .menu = kFile, .text = "Save &As...",
          .handler = [](CQV2App& app) { Doc(app).DoSaveAs(); }},
+        {.id = kFileExport, .menu = kFile, .text = "Export...",
+         .handler = [](CQV2App& app) { Doc(app).OnFileExport(); }},
         {.id = kConvertOldFiles, .menu = kFile, .text = "Convert Old Files\tCtrl+A", .separatorBefore = true,
          .picture = 301, .handler = [](CQV2App& app) { Doc(app).OnConvertOldFiles(); }},
         {.id = kConvertOldFilesKey, .keys = {Ctrl(Qt::Key_A)},

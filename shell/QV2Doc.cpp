@@ -9,6 +9,7 @@
 #include "convert/DialogConvert.h"
 #include "convert/DiscBuilder.h"
 #include "core/Messages.h"
+#include "export/ExportCommand.h"
 #include "platform/qt/Desktop.h"
 #include "platform/qt/FileDialogs.h"
 #include "platform/qt/ProfileStore.h"
@@ -126,6 +127,8 @@ bool CQV2Doc::SaveModified() {
 
 // The settings dialog belongs to the settings subsystem.
 void CQV2Doc::OnOptionsSettings() {}
+
+void CQV2Doc::OnFileExport() { qv2::exporting::RunExportCommand(*this); }
 
 void CQV2Doc::OnConvertOldFiles() {
     if (!Discs().empty()) {

@@ -71,6 +71,7 @@ public:
 
     // Handlers of the document commands (rows of the command table).
     void OnOptionsSettings();
+    void OnFileExport();
     void OnConvertOldFiles();
     void OnCdScan();
     void OnFindGaps();

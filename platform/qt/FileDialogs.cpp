@@ -36,4 +36,13 @@ QString GetOpenListingPath(QWidget* parent) {
     return QFileDialog::getOpenFileName(parent, "Convert Old Files", {}, kListingFilter);
 }
 
+QString GetExportPath(QWidget* parent, const QString& suggestedPath, bool html) {
+    const FileDialogKind kind = html ? FileDialogKind::ExportHtml : FileDialogKind::ExportCsv;
+    QString path = Current() ? Current()(kind, suggestedPath)
+                             : QFileDialog::getSaveFileName(parent, "Export", suggestedPath,
+                                                            html ? "HTML Pages (*.html *.htm)" : "CSV Files (*.csv)");
+    if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += html ? ".html" : ".csv";
+    return path;
+}
+
 }  // namespace qv2::platform

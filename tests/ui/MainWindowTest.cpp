@@ -81,7 +81,7 @@ TEST_F(MainWindow, MenuTextsPicturesAndIconCommandStates) {
             if (!action->isSeparator() && action->isVisible()) items.push_back("  " + action->text().toStdString());
     }
     const std::vector<std::string> expected = {
-        "&File", "  &New\tCtrl+N", "  &Open...\tCtrl+O", "  &Save\tCtrl+S", "  Save &As...",
+        "&File", "  &New\tCtrl+N", "  &Open...\tCtrl+O", "  &Save\tCtrl+S", "  Save &As...", "  Export...",
         "  Convert Old Files\tCtrl+A", "  Recent File", "  E&xit",
         "&Operations", "  CD Scan\tCtrl+Y", "  Find Gapes\tCtrl+G", "  Delete CD\tDel", "  CDDB\tCtrl+D", "  CD Info",
         "&Options", "  QV2 Settings",
