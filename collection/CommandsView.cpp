@@ -14,6 +14,11 @@
 
 #include "collection/CommandsRules.h"
 #include "collection/CompletionComboBox.h"
+#include "collection/DialogAvailable.h"
+#include "collection/DialogGaps.h"
+#include "collection/DialogNotAvailable.h"
+#include "collection/Gaps.h"
+#include "collection/Lending.h"
 #include "core/Format.h"
 #include "core/Messages.h"
 #include "scan/DialogScan.h"
@@ -83,6 +88,9 @@ QStringList ScreenList(const std::vector<std::string>& items) {
     for (const auto& item : items) out << Screen(item);
     return out;
 }
+
+// Messages take UTF-8; catalogue bytes may be Windows-1252.
+std::string MessageText(const std::string& catalogueBytes) { return Screen(catalogueBytes).toStdString(); }
 
 }  // namespace
 
@@ -541,6 +549,74 @@ void CCommandsView::OnScanFinished(QObject* scanWindow) {
     EndScan();
 }
 
+// Gaps and lending.
+
+void CCommandsView::OnButtonGaps() {
+    if (CatalogueEmpty()) return;
+    const qv2::gaps::CGapReport report = qv2::gaps::FindGaps(GetDocument()->Discs());
+    if (report.empty()) {
+        qv2::ShowMessage(qv2::gaps::kNoGaps);
+        return;
+    }
+    CDialogGaps dialog(report, this);
+    dialog.exec();
+}
+
+void CCommandsView::OnButtonLend() {
+    if (CatalogueEmpty()) return;
+    ReadControls();
+    CQV2Doc& doc = *GetDocument();
+    const auto result = qv2::lending::Lend(doc.Discs(), doc.m_pCurrentDisc, m_strLend, qv2::TodayText());
+    switch (result.status) {
+        case qv2::lending::LendStatus::AlreadyGivenAway: qv2::ShowMessage(qv2::lending::kAlreadyGivenAway); return;
+        case qv2::lending::LendStatus::NoName: qv2::ShowMessage(qv2::lending::kEnterName); return;
+        case qv2::lending::LendStatus::NoStoredDisc: return;
+        case qv2::lending::LendStatus::Lent: break;
+    }
+    if (result.borrowersMissing) qv2::ShowMessage(qv2::lending::kBorrowersMissing);
+    m_strLocation = m_strLend;
+    qv2::ShowMessage(MessageText(qv2::lending::LentMessage(*result.stored)), qv2::MsgIcon::Information);
+    doc.SetCurrentDisc(*result.stored);
+    m_strLend.clear();
+    doc.SetModifiedFlag();
+    ShowValues();
+}
+
+void CCommandsView::OnButtonGetBack() {
+    if (CatalogueEmpty()) return;
+    CQV2Doc& doc = *GetDocument();
+    if (doc.m_pCurrentDisc.m_strNumber.empty()) return;
+    ReadControls();
+    const auto result = qv2::lending::GetBack(doc.Discs(), doc.m_pCurrentDisc, qv2::TodayText());
+    if (result.status == qv2::lending::GetBackStatus::AlreadyAvailable) {
+        qv2::ShowMessage(qv2::lending::kAlreadyAvailable);
+        return;
+    }
+    if (result.status != qv2::lending::GetBackStatus::Returned) return;
+    m_strLocation = CQVDisc::kHome;
+    doc.SetCurrentDisc(*result.stored);
+    ShowValues();
+    doc.SetModifiedFlag();
+}
+
+void CCommandsView::ShowChosenDisc(const std::string& number) {
+    if (number == "-1") return;
+    if (auto* tree = GetDocument()->DiscTree()) tree->SelectDiscItem(number);
+}
+
+void CCommandsView::OnButtonAvailable() {
+    if (CatalogueEmpty()) return;
+    CDialogAvailable dialog(GetDocument()->Discs(), this);
+    if (dialog.exec() == QDialog::Accepted) ShowChosenDisc(dialog.ChosenNumber());
+}
+
+void CCommandsView::OnButtonNotAvailable() {
+    if (CatalogueEmpty()) return;
+    ReadControls();
+    CDialogNotAvailable dialog(GetDocument(), m_strLend, this);
+    if (dialog.exec() == QDialog::Accepted) ShowChosenDisc(dialog.ChosenNumber());
+}
+
 void CCommandsView::OnScanClosed(QObject* scanWindow) {
     if (m_pScanThread && scanWindow == m_pScanThread->ScanDialog()) EndScan();
 }
@@ -558,11 +634,6 @@ void CCommandsView::OnButtonDelete() {
     if (auto* tree = GetDocument()->DiscTree()) tree->DeleteSelectedDisc();
 }
 
-// Filled by the gaps, CDDB and lending windows.
+// Filled by the CDDB window.
 void CCommandsView::OfferCddbLookup(const std::string&) {}
-void CCommandsView::OnButtonGaps() {}
 void CCommandsView::StartCddbLookup() {}
-void CCommandsView::OnButtonLend() {}
-void CCommandsView::OnButtonGetBack() {}
-void CCommandsView::OnButtonAvailable() {}
-void CCommandsView::OnButtonNotAvailable() {}

@@ -101,6 +101,8 @@ private:
     void WriteArtistAndQuality();
     void Search(const char* kind, const char* emptyMessage);
     void OnEditchangeCombo(CCompletionComboBox* box, int enterTarget, const char* key, const char* missingMessage);
+    // The disc the tree shows for a number chosen in a list ("-1": none).
+    void ShowChosenDisc(const std::string& number);
     void EndScan();
 
     std::unique_ptr<CScanThread> m_pScanThread;
