@@ -60,7 +60,8 @@ std::vector<CCommand> MakeTable() {
         {.id = kCddb, .menu = kOperations, .text = "CDDB\tCtrl+D", .keys = {Ctrl(Qt::Key_D)}, .picture = 280,
          .handler = [](CQV2App& app) { Doc(app).OnCddb(); }},
         {.id = kCdInfo, .menu = kOperations, .text = "CD Info", .picture = 288,
-         .handler = [](CQV2App& app) { Doc(app).OnCdInfo(); }},
+         .handler = [](CQV2App& app) { Doc(app).OnCdInfo(); },
+         .enabled = [](const CQV2Doc& doc) { return !doc.m_pCurrentDisc.m_strNumber.empty(); }},
 
         // Options.
         {.id = kSettings, .menu = kOptions, .text = "QV2 Settings", .picture = 266,

@@ -113,6 +113,7 @@ protected:
 TEST_F(CDInfoWindow, ShowsEveryFieldOfTheCurrentDisc) {
     Start({InfoCatalogue()});
     ClickItem(TreeItem({"1 Music"}));
+    Frame()->UpdateCommandStates();  // as the Operations menu does when it opens
     EXPECT_TRUE(WithDialog<CDialogCDInfo>([&] { Frame()->MenuAction(cmd::kCdInfo)->trigger(); },
                                           [](CDialogCDInfo& dialog) {
                                               EXPECT_EQ(dialog.windowTitle(), "CD Info");
@@ -124,6 +125,25 @@ TEST_F(CDInfoWindow, ShowsEveryFieldOfTheCurrentDisc) {
                                               EXPECT_FALSE(dialog.findChild<QLabel*>("1052")->text().isEmpty());
                                               for (QLabel* label : dialog.findChildren<QLabel*>())
                                                   EXPECT_NE(label->text(), "Nobody shown");
+                                          }));
+}
+
+TEST_F(CDInfoWindow, TheMenuItemWaitsForACurrentDisc) {
+    Start();
+    Frame()->UpdateCommandStates();
+    EXPECT_FALSE(Frame()->MenuAction(cmd::kCdInfo)->isEnabled());
+    EXPECT_FALSE(WithDialog<CDialogCDInfo>([&] { Frame()->MenuAction(cmd::kCdInfo)->trigger(); }));
+
+    m_app.reset();
+    Start({InfoCatalogue()});
+    ClickItem(TreeItem({"7 Photos"}));
+    Frame()->UpdateCommandStates();
+    EXPECT_TRUE(Frame()->MenuAction(cmd::kCdInfo)->isEnabled());
+    EXPECT_TRUE(WithDialog<CDialogCDInfo>([&] { Frame()->MenuAction(cmd::kCdInfo)->trigger(); },
+                                          [](CDialogCDInfo& dialog) {
+                                              EXPECT_EQ(dialog.FieldText(ids::kInfoName), "Photos");
+                                              EXPECT_EQ(dialog.FieldText(ids::kInfoLendDate), "");
+                                              EXPECT_EQ(dialog.FieldText(ids::kInfoLocation), "home");
                                           }));
 }
 

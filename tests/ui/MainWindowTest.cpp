@@ -509,6 +509,7 @@ TEST_F(MainWindow, CommandsReachTheirHandlers) {
             dialog->close();
         }
     });
+    Frame()->UpdateCommandStates();  // as the Operations menu does when it opens
     Frame()->MenuAction(cmd::kCdInfo)->trigger();
     EXPECT_EQ(dialogClass, "CDialogCDInfo");
 
