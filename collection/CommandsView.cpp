@@ -475,6 +475,13 @@ void CCommandsView::OpenSearch(const std::vector<std::string>& request) {
     }
     // The window reads its request from here (LoadRequest) and hides when closed.
     auto* window = new CDialogSearch(GetDocument(), *this, requestPosition, categoryPosition, this);
+    // Windows that are open at once stand apart, each a little below the last.
+    for (auto it = m_searchWindows.rbegin(); it != m_searchWindows.rend(); ++it) {
+        if ((*it)->isVisible() && !(*it)->isMinimized()) {
+            window->move((*it)->pos() + QPoint(24, 24));
+            break;
+        }
+    }
     m_searchWindows.push_back(window);
     window->OnInitDialog();
 }

@@ -23,6 +23,7 @@ QLabel* TextField(QWidget* parent, const char* id) {
 CDialogSearchProgress::CDialogSearchProgress(QWidget* owner) : QDialog(owner) {
     setObjectName("180");
     setWindowTitle("Search Deamon");
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel("CD Name", this), 0, 0);
     m_pDiscName = TextField(this, "1069");

@@ -1,5 +1,7 @@
 #include "search/SearchResultsList.h"
 
+#include <algorithm>
+
 #include "platform/qt/FileIcons.h"
 #include "widgets/SortHeader.h"
 
@@ -29,13 +31,20 @@ CSearchResultsList::CSearchResultsList(QWidget* parent)
     connect(m_header, &QHeaderView::sectionClicked, this, &CSearchResultsList::OnHeaderClicked);
 }
 
+int CSearchResultsList::HeadingWidth(int column) const {
+    const QString heading = m_model->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    // Room for the margins and the sort mark.
+    return m_header->fontMetrics().horizontalAdvance(heading) + 28;
+}
+
 void CSearchResultsList::MakeColumns(CSearchResultsModel::Kind kind) {
     if (m_model->GetKind() != CSearchResultsModel::Kind::None) return;
     m_model->SetKind(kind);
     const bool discs = kind == CSearchResultsModel::Kind::Discs;
     const int count = m_model->columnCount();
+    // Never narrower than the heading, whatever the font.
     for (int column = 0; column < count; ++column)
-        setColumnWidth(column, discs ? kDiscWidths[column] : kFileWidths[column]);
+        setColumnWidth(column, std::max(discs ? kDiscWidths[column] : kFileWidths[column], HeadingWidth(column)));
     qv2::listui::ResetSortState(m_sortState, count, false);
 }
 

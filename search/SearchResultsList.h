@@ -30,6 +30,7 @@ public:
 
 private:
     void OnHeaderClicked(int column);
+    int HeadingWidth(int column) const;
 
     CSearchResultsModel* m_model;
     CSortHeader* m_header;
