@@ -36,6 +36,10 @@ constexpr const char* kEnterPattern = "Please, enter the name to search for.";
 constexpr const char* kDeleteFault = "CDialogSearch::OnSearchDelete() #Undefined Error";
 constexpr const char* kOpenFailed = "File Opening Failed";
 
+// Up to this many rows, hits show at every turn of the events.
+constexpr int kRowsShownAtOnce = 10000;
+constexpr qint64 kLongListFlushMs = 250;
+
 search::CSearchEngine::Clock::duration g_eventInterval = std::chrono::milliseconds(15);
 
 QLabel* Heading(const char* text, QWidget* parent) {
@@ -137,6 +141,11 @@ void CDialogSearch::OnInitDialog() {
     OnButtonSearch();
 }
 
+void CDialogSearch::done(int result) {
+    if (m_engine.Running()) OnCancelSearch();
+    QDialog::done(result);
+}
+
 std::vector<std::string>& CDialogSearch::KeptRequest() const { return m_owner.KeptRequest(m_nRequestPosition); }
 
 std::vector<std::string>* CDialogSearch::KeptCategories() const {
@@ -187,6 +196,7 @@ void CDialogSearch::OnButtonSearch() {
     m_request.m_strKind = m_nResultKind == 1 ? search::kKindFiles : search::kKindNames;
     m_request.m_strScope = m_strScope;
     m_request.m_categories.clear();
+    m_lastFlush.invalidate();
     if (const std::vector<std::string>* categories = KeptCategories(); categories && m_strScope == search::kScopeByCategory)
         m_request.m_categories = *categories;
     m_nGeneration = m_pDocument->ContentsGeneration();
@@ -220,7 +230,13 @@ void CDialogSearch::ShowFoundCount(int count) {
 }
 
 void CDialogSearch::ProcessPendingEvents(const search::CSearchProgress& progress) {
-    FlushHits();
+    // Each insertion lays the whole list out again: a long list takes new rows a few
+    // times a second only, so the events keep running often.
+    if (m_pResults->Rows()->rowCount() < kRowsShownAtOnce || !m_lastFlush.isValid() ||
+        m_lastFlush.elapsed() >= kLongListFlushMs) {
+        FlushHits();
+        m_lastFlush.start();
+    }
     if (m_pProgress) m_pProgress->ShowProgress(progress);
     QApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -6,6 +6,7 @@
 // the commands panel, which keeps it for the window's whole life; OK, Escape and the
 // close box only hide the window.
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <chrono>
 #include <cstddef>
@@ -74,6 +75,10 @@ public:
     int m_nResultKind = 0;  // 2 after a disc search, 1 after a file search
     std::string m_strLastGotoNumber = "0";
 
+public slots:
+    // OK, Escape and the close box hide the window; a search running in it stops.
+    void done(int result) override;
+
 private:
     // The search host.
     const CDiscList* Catalogue() const override;
@@ -102,6 +107,7 @@ private:
     qv2::search::CSearchRequest m_request;  // the copy the running search reads
     unsigned long long m_nGeneration = 0;    // of the catalogue being searched
     std::vector<qv2::search::CSearchHit> m_pending;
+    QElapsedTimer m_lastFlush;
 
     QLabel* m_pIcon = nullptr;
     QLineEdit* m_pPattern = nullptr;

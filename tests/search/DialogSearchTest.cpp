@@ -238,6 +238,28 @@ TEST_F(SearchWindow, ANewCatalogueDuringTheSearchEndsIt) {
     EXPECT_TRUE(Doc()->Discs().empty());
 }
 
+TEST_F(SearchWindow, ADiscDeletedDuringTheSearchIsNotListed) {
+    Start({CategoryCatalogue()});
+    ClickItem(TreeItem({"1 Live at Home"}));
+    m_messages.Answer({MsgAnswer::Yes});
+    // The search visits disc 1 first; the user deletes it from the main window meanwhile.
+    DuringSearch([&] { Tree()->DeleteSelectedDisc(); });
+    CDialogSearch* window = Search("o", true);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(Doc()->Discs().size(), 2u);
+    EXPECT_EQ(ResultRows(window), (Rows{"song|3|0.002 MB|TXT", "other|2|1.000 MB|MP3"}));
+}
+
+TEST_F(SearchWindow, ClosingTheWindowStopsItsSearch) {
+    Start({CategoryCatalogue()});
+    DuringSearch([&] { QTest::keyClick(Panel()->SearchWindows().back(), Qt::Key_Escape); });
+    CDialogSearch* window = Search("o", true);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isHidden());
+    EXPECT_LE(ResultRows(window).size(), 1u);
+    EXPECT_EQ(window->ProgressWindow(), nullptr);
+}
+
 TEST_F(SearchWindow, ASecondSearchClickDuringTheSearchChangesNothing) {
     Start({CategoryCatalogue()});
     CDialogSearch* inner = nullptr;
