@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QScrollArea>
 #include <QSplitter>
 
 #include <algorithm>
@@ -40,8 +41,16 @@ bool CMainFrame::OnCreateClient() {
     m_tree = new CLeftView(m_pDocument, m_splitter);
     m_files = new CQV2View(m_pDocument, m_splitter);
     m_categories = new CCategoriesView(m_pDocument, m_splitter);
+    // The commands panel scrolls up and down, so that its form's height never holds the
+    // window at its own.
+    auto* commandsScroller = new QScrollArea(m_splitter);
+    commandsScroller->setObjectName("commandsScroller");
+    commandsScroller->setFrameShape(QFrame::NoFrame);
+    commandsScroller->setWidgetResizable(true);
+    commandsScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    commandsScroller->setWidget(m_commands);
     int column = 0;
-    for (QWidget* pane : std::initializer_list<QWidget*>{m_commands, m_tree, m_files, m_categories}) {
+    for (QWidget* pane : std::initializer_list<QWidget*>{commandsScroller, m_tree, m_files, m_categories}) {
         m_splitter->addWidget(pane);
         // An explicit minimum, so the splitter never widens a pane to what its texts
         // need in the machine's font: the frame decides the widths.
@@ -63,7 +72,17 @@ bool CMainFrame::OnCreateClient() {
 QList<int> CMainFrame::InitialPaneWidths(int total) {
     QList<int> widths(std::begin(kPaneWidths), std::end(kPaneWidths));
     const int fixed = widths[0] + widths[1] + widths[3];
-    widths[2] = std::max(widths[2], total - fixed);
+    if (total >= fixed + widths[2]) {
+        widths[2] = total - fixed;
+        return widths;
+    }
+    // A small window: the file list, the pane the user reads, keeps two fifths (up to its
+    // own width); the other panes share the rest in their proportions.
+    widths[2] = std::max(total - fixed, std::min(widths[2], total * 2 / 5));
+    const int rest = std::max(0, total - widths[2]);
+    widths[0] = std::max(kPaneMinimumWidth, rest * kPaneWidths[0] / fixed);
+    widths[1] = std::max(kPaneMinimumWidth, rest * kPaneWidths[1] / fixed);
+    widths[3] = std::max(kPaneMinimumWidth, rest - widths[0] - widths[1]);
     return widths;
 }
 

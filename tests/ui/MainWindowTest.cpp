@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextBrowser>
 
@@ -56,8 +58,10 @@ TEST_F(MainWindow, FourPanesInOrderAtTheirWidths) {
         ASSERT_EQ(splitter->count(), 4);
         const char* classes[] = {"CCommandsView", "CLeftView", "CQV2View", "CCategoriesView"};
         for (int i = 0; i < 4; ++i) {
-            EXPECT_STREQ(splitter->widget(i)->metaObject()->className(), classes[i]);
-            EXPECT_EQ(Doc()->FindView(classes[i])->Widget(), splitter->widget(i));
+            QWidget* pane = splitter->widget(i);
+            if (auto* scroller = qobject_cast<QScrollArea*>(pane)) pane = scroller->widget();  // the panel scrolls
+            EXPECT_STREQ(pane->metaObject()->className(), classes[i]);
+            EXPECT_EQ(Doc()->FindView(classes[i])->Widget(), pane);
         }
         const QList<int> sizes = splitter->sizes();
         ASSERT_GE(splitter->width(), 1500) << Frame()->width();
@@ -68,8 +72,28 @@ TEST_F(MainWindow, FourPanesInOrderAtTheirWidths) {
         EXPECT_EQ(Doc()->FindView("CMainFrame"), nullptr);
         m_app.reset();
     }
-    EXPECT_EQ(CMainFrame::InitialPaneWidths(900), (QList<int>{255, 200, 320, 165}));
+    EXPECT_EQ(CMainFrame::InitialPaneWidths(940), (QList<int>{255, 200, 320, 165}));
+    // Narrower than that, the file list keeps two fifths and the other panes share the rest.
+    EXPECT_EQ(CMainFrame::InitialPaneWidths(800), (QList<int>{197, 154, 320, 129}));
     EXPECT_EQ(CMainFrame::InitialPaneWidths(1620), (QList<int>{255, 200, 1000, 165}));
+}
+
+TEST_F(MainWindow, ASmallRestoredWindowKeepsTheFileListUsableAndCanBeMadeLower) {
+    Start({StandardCatalogue()});
+    Frame()->showNormal();
+    Frame()->resize(811, 480);
+    QApplication::processEvents();
+    // The panel scrolls instead of holding the window at its own height.
+    EXPECT_LE(Frame()->minimumSizeHint().height(), 480);
+    EXPECT_LE(Frame()->height(), 480);
+    const QList<int> sizes = Frame()->Splitter()->sizes();
+    const int total = sizes[0] + sizes[1] + sizes[2] + sizes[3];
+    EXPECT_LE(total, Frame()->Splitter()->width());
+    EXPECT_GE(sizes[2], total * 2 / 5) << sizes[0] << " " << sizes[1] << " " << sizes[2] << " " << sizes[3];
+    EXPECT_LT(sizes[3], 165);  // the categories give way as well
+    auto* scroller = qobject_cast<QScrollArea*>(Frame()->Splitter()->widget(0));
+    ASSERT_NE(scroller, nullptr);
+    EXPECT_GT(scroller->verticalScrollBar()->maximum(), 0);
 }
 
 TEST_F(MainWindow, MenuTextsPicturesAndIconCommandStates) {
