@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: all tests in the optimised
-# build, the model tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and the fuzz targets over their seed corpora.
+# build, all of them again in a build of everything under AddressSanitizer and
+# UndefinedBehaviorSanitizer with leak detection, and the fuzz targets over their
+# seed corpora.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
