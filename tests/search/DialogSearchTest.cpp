@@ -178,7 +178,11 @@ TEST_F(SearchWindow, ByCategoryListsOnlyWhatCarriesEveryCategory) {
     // Without Live the next search needs only Music.
     files->CategoryList()->setCurrentItem(files->CategoryList()->topLevelItem(0));
     ASSERT_EQ(files->CategoryList()->SelectedNames(), Rows{"Live"});
-    files->OnSearchDelete();
+    files->activateWindow();
+    QApplication::setActiveWindow(files);
+    files->CategoryList()->setFocus();
+    QTest::keyClick(files->CategoryList(), Qt::Key_Delete);  // the menu's Delete, not the main window's
+    EXPECT_EQ(Doc()->Discs().size(), 3u);
     EXPECT_EQ(CategoryRows(files), Rows{"Music"});
     EXPECT_EQ(Panel()->LoadRequest(3), Rows{"Music"});
     EXPECT_EQ(Doc()->m_selectedCategories, (Rows{"Music", "Live"}));  // the panel's own choice stays
