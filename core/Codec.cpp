@@ -105,4 +105,28 @@ std::string ToCatalogue(std::string_view utf8) {
     return out;
 }
 
+std::string ToTerminal(std::string_view utf8) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(utf8.size());
+    char32_t cp = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t n = DecodeUtf8(utf8, i, cp);
+        if (n == 0) {
+            AppendUtf8(out, 0xFFFD);
+            ++i;
+            continue;
+        }
+        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) {
+            out += "\\x";
+            out += kHex[cp >> 4];
+            out += kHex[cp & 0x0F];
+        } else {
+            out.append(utf8, i, n);
+        }
+        i += n;
+    }
+    return out;
+}
+
 }  // namespace qv2::codec

@@ -13,6 +13,12 @@ bool IsValidUtf8(std::string_view bytes);
 std::string ToScreen(std::string_view catalogueBytes);
 std::string ToCatalogue(std::string_view utf8);
 
+// Screen text made safe to print on a terminal, where control characters would move
+// the cursor, clear the screen or set the window title: every C0 control (tab and
+// line ends too: the caller puts its own separators), DEL and every C1 control
+// becomes a visible escape ("\x1b"); a byte that is not UTF-8 becomes U+FFFD.
+std::string ToTerminal(std::string_view utf8);
+
 // Windows-1252 byte to Unicode code point (the five unassigned bytes map to the C1
 // controls of the same value) and back (-1 when the code point has no byte).
 char32_t Cp1252ToUnicode(unsigned char byte);

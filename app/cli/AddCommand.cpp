@@ -94,7 +94,7 @@ int Add(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     } else {
         const std::string folder = Canonical(options.root);
         if (folder.empty() || !std::filesystem::is_directory(folder)) {
-            err << "qv2-cli add: " << options.root << " is no folder\n";
+            err << "qv2-cli add: " << Printable(options.root) << " is no folder\n";
             return 1;
         }
         std::string letter = options.driveLetter;
@@ -104,7 +104,7 @@ int Add(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
             }
         }
         if (letter.empty()) {
-            err << "qv2-cli add: " << options.root << " is the medium of no drive; give its letter with --drive\n";
+            err << "qv2-cli add: " << Printable(options.root) << " is the medium of no drive; give its letter with --drive\n";
             return 1;
         }
         driveRoot = letter + ":\\";

@@ -19,7 +19,8 @@ CDiscList& KeepUntilExit(std::unique_ptr<CDiscList> catalogue) {
     return *kept->back();
 }
 
-std::string Screen(const std::string& catalogueText) { return codec::ToScreen(catalogueText); }
+std::string Screen(const std::string& catalogueText) { return codec::ToTerminal(codec::ToScreen(catalogueText)); }
+std::string Printable(const std::string& text) { return codec::ToTerminal(text); }
 
 std::unique_ptr<platform::CatalogueLock> LockCatalogue(const std::string& path, const std::string& command,
                                                        std::ostream& err, bool wait) {
@@ -52,15 +53,20 @@ int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream&)
     return 0;
 }
 
-// Multi-line texts stay readable: continuation lines are indented.
-std::string Indented(const std::string& text) {
+// Multi-line catalogue text stays readable: its lines (ended by CRLF or LF) are
+// printed one below the other, continuation lines indented.
+std::string IndentedLines(const std::string& catalogueText) {
     std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-        out += text[i];
-        if (text[i] == '\n') out += "    ";
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t lf = catalogueText.find('\n', start);
+        std::size_t end = lf == std::string::npos ? catalogueText.size() : lf;
+        if (lf != std::string::npos && end > start && catalogueText[end - 1] == '\r') --end;
+        out += Screen(catalogueText.substr(start, end - start));
+        if (lf == std::string::npos) return out;
+        out += "\n    ";
+        start = lf + 1;
     }
-    return out;
 }
 
 void PrintTree(const std::string& tree, std::ostream& out) {
@@ -80,14 +86,14 @@ int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     const CDiscList* catalogue = &KeepUntilExit(LoadCatalogueFile(args[0]));
     const CQVDisc* disc = catalogue->FindDisc(codec::ToCatalogue(args[1]));
     if (!disc) {
-        err << "qv2-cli show: the catalogue holds no disc number " << args[1] << '\n';
+        err << "qv2-cli show: the catalogue holds no disc number " << Printable(args[1]) << '\n';
         return 1;
     }
     out << "Number: " << Screen(disc->m_strNumber) << '\n'
         << "Name: " << Screen(disc->m_strName) << '\n'
         << "Artist: " << Screen(disc->m_strArtist) << '\n'
         << "Quality: " << Screen(disc->m_strQuality) << '\n'
-        << "Notes: " << Indented(Screen(disc->m_strNotes)) << '\n'
+        << "Notes: " << IndentedLines(disc->m_strNotes) << '\n'
         << "Location: " << Screen(disc->m_strLocation) << '\n'
         << "Saved at: " << Screen(disc->m_strSavedAt) << '\n'
         << "Lend date: " << Screen(disc->m_strLendDate) << '\n'
@@ -98,7 +104,7 @@ int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     out << "Files: " << disc->FileCount() << " (" << disc->FullSizeText() << ")\n";
     for (const auto& file : disc->m_files) {
         out << Screen(file.m_strFolder.str()) << '\t' << Screen(file.m_strFileName.str()) << '\t'
-            << file.m_strSize.view();
+            << Screen(std::string(file.m_strSize.view()));
         for (const auto& c : file.m_categories) out << '\t' << Screen(c);
         out << '\n';
     }
@@ -109,7 +115,7 @@ int Rewrite(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     ExpectArgs(args, 2);
     const CDiscList* catalogue = &KeepUntilExit(LoadCatalogueFile(args[0]));
     SaveCatalogueFile(*catalogue, args[1]);
-    out << "Wrote " << catalogue->size() << " discs to " << args[1] << '\n';
+    out << "Wrote " << catalogue->size() << " discs to " << Printable(args[1]) << '\n';
     return 0;
 }
 

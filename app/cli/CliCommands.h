@@ -35,8 +35,12 @@ struct CliRegistration {
 // records). It stays reachable, so leak checkers do not count it.
 CDiscList& KeepUntilExit(std::unique_ptr<CDiscList> catalogue);
 
-// Screen (UTF-8) form of catalogue text.
+// Every text that is not the program's own is printed through one of these: catalogue
+// text (its screen form) and other outside text (UTF-8 from servers, file names,
+// error texts that quote a file), with control characters shown as escapes, so no
+// printed text can drive the terminal. The catalogue keeps its bytes.
 std::string Screen(const std::string& catalogueText);
+std::string Printable(const std::string& text);
 
 // The writers' lock of a catalogue, held by a command from reading it to saving it.
 // Waits for another writer (saying so on `err` after a few seconds) unless `wait` is

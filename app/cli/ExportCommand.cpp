@@ -53,7 +53,7 @@ int Export(const std::vector<std::string>& args, std::ostream& out, std::ostream
     if (haveDisc) {
         const CQVDisc* disc = catalogue->FindDisc(codec::ToCatalogue(discNumber));
         if (!disc) {
-            err << "qv2-cli export: the catalogue holds no disc number " << discNumber << '\n';
+            err << "qv2-cli export: the catalogue holds no disc number " << Printable(discNumber) << '\n';
             return 1;
         }
         discs.push_back(disc);
@@ -68,7 +68,7 @@ int Export(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return out ? 0 : 1;
     }
     if (SameFile(outputPath, cataloguePath)) {
-        err << "qv2-cli export: " << outputPath << " is the catalogue itself; choose another file\n";
+        err << "qv2-cli export: " << Printable(outputPath) << " is the catalogue itself; choose another file\n";
         return 1;
     }
     platform::WriteFileAtomically(outputPath, [&](std::ostream& file) { exporting::Write(format, discs, title, file); });

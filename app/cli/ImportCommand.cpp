@@ -48,7 +48,7 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
     try {
         converted = convert::ReadListingFile(listingPath, catalogue.get());
     } catch (const convert::ListingError& error) {
-        err << "qv2-cli import: " << listingPath << ": " << error.what() << '\n';
+        err << "qv2-cli import: " << Printable(listingPath) << ": " << Printable(error.what()) << '\n';
         return 1;
     }
     const convert::ConvertedSummary found = convert::Summarize(converted);

@@ -22,7 +22,7 @@ void ExpectArgs(const std::vector<std::string>& args, std::size_t min, std::size
 CQVDisc* DiscOrError(CDiscList& catalogue, const std::string& command, const std::string& number,
                      std::ostream& err) {
     CQVDisc* disc = catalogue.FindDisc(codec::ToCatalogue(number));
-    if (!disc) err << "qv2-cli " << command << ": the catalogue holds no disc number " << number << '\n';
+    if (!disc) err << "qv2-cli " << command << ": the catalogue holds no disc number " << Printable(number) << '\n';
     return disc;
 }
 

@@ -15,7 +15,8 @@ void PrintHelp(std::ostream& out) {
     for (const auto& c : commands) {
         out << "  " << c.name << ' ' << c.usage << "\n      " << c.summary << '\n';
     }
-    out << "\nText is printed as UTF-8. Exit status: 0 done, 1 failed, 2 wrong command line.\n";
+    out << "\nText is printed as UTF-8, control characters as escapes (\\x1b).\n"
+           "Exit status: 0 done, 1 failed, 2 wrong command line.\n";
 }
 
 }  // namespace
@@ -36,14 +37,14 @@ int main(int argc, char** argv) {
         try {
             return command.run(rest, std::cout, std::cerr);
         } catch (const qv2::cli::UsageError& e) {
-            std::cerr << "qv2-cli " << command.name << ": " << e.text << "\nUsage: qv2-cli " << command.name
+            std::cerr << "qv2-cli " << command.name << ": " << qv2::cli::Printable(e.text) << "\nUsage: qv2-cli " << command.name
                       << ' ' << command.usage << '\n';
             return 2;
         } catch (const std::exception& e) {
-            std::cerr << "qv2-cli " << command.name << ": " << e.what() << '\n';
+            std::cerr << "qv2-cli " << command.name << ": " << qv2::cli::Printable(e.what()) << '\n';
             return 1;
         }
     }
-    std::cerr << "qv2-cli: unknown command \"" << args[0] << "\" (see qv2-cli --help)\n";
+    std::cerr << "qv2-cli: unknown command \"" << qv2::cli::Printable(args[0]) << "\" (see qv2-cli --help)\n";
     return 2;
 }

@@ -326,6 +326,25 @@ TEST_F(CliCddbTest, CutOffEntryIsAnErrorAndPrintsNothingOfIt) {
     EXPECT_EQ(r.out, std::string("qv2-cli cddb: ") + qv2::cddb::kIncompleteReplyText + "\n");
 }
 
+// An entry whose texts would clear the screen and set the window title.
+LoopbackHttpServer::Reply HostileRead(const std::string& target) {
+    if (target.find("cmd=cddb+read+") != std::string::npos) {
+        return LoopbackHttpServer::Body("210 rock 0c016602 CD database entry follows (until terminating `.')\r\n"
+                                        "DTITLE=\x1b]0;owned\x07 / Album\x1b[2J\r\nTTITLE0=One\x08\x08\r\n"
+                                        "EXTD= YEAR: 1993\x7f\r\n.\r\n");
+    }
+    return CannedCddb(target);
+}
+
+TEST_F(CliCddbTest, ServerTextIsPrintedWithEscapes) {
+    LoopbackHttpServer hostile(HostileRead);
+    const CliResult r = RunCli("cddb '" + cue + "' --site '" + hostile.Host() + " (Test)'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out,
+              "Disc id: 0c016602 2 150 14250 360\nCategory: rock\nArtist: \\x1b]0;owned\\x07\n"
+              "Album title: Album\\x1b[2J\nYear: 1993\\x7f\n01 One\\x08\\x08\n");
+}
+
 TEST_F(CliCddbTest, ServerErrorIsReported) {
     const CliResult r =
         RunCli("cddb '" + cue + "' --site '127.0.0.1:" + std::to_string(LoopbackHttpServer::ClosedPort()) + " (X)'");

@@ -72,6 +72,69 @@ TEST_F(CliTest, RewriteIsByteIdentical) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
 }
 
+// Bytes a terminal would act on: C0 but tab and line feed, DEL, C1 in UTF-8.
+std::string ControlsIn(const std::string& out) {
+    std::string found;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const auto c = static_cast<unsigned char>(out[i]);
+        const bool c1 = c == 0xC2 && i + 1 < out.size() && static_cast<unsigned char>(out[i + 1]) < 0xA0;
+        if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F || c1) found += std::to_string(i) + " ";
+    }
+    return found;
+}
+
+// A hand-made catalogue whose texts hold terminal controls: whatever prints them shows
+// escapes instead, and the catalogue keeps its bytes.
+TEST_F(CliTest, CatalogueTextCannotDriveTheTerminal) {
+    using namespace std::string_literals;
+    CDiscList list;
+    list.EnsureSettings();
+    auto disc = std::make_shared<CQVDisc>();
+    disc->m_strNumber = "6";
+    disc->m_strName = "Evil\x1b]0;pwned\x07\x1b[2J";
+    disc->m_strLocation = "Bob\r";
+    disc->m_strLendDate = "May 01 2024\x08\x08";
+    disc->m_strNotes = "one\r\ntwo\rthree\x7f";
+    disc->m_strTree = "6 Evil\x1b[2J\r\n\tdir\x1b[31m\r\n";
+    disc->m_categories = {"Cat\x81"};  // a Windows-1252 byte without a character: C1 on screen
+    CQVFileData f;
+    f.m_strFileName = "a\0b.mp3"s;
+    f.m_strFolder = "e:\\dir\x1b[31m\\";
+    f.m_strSize = "1\x1b[5m";
+    f.m_strDrive = "e:";
+    disc->m_files.push_back(f);
+    list.Append(disc);
+    const std::string file = (m_dir / "evil.qvd").string();
+    qv2::SaveCatalogueFile(list, file);
+
+    struct Case {
+        std::string args;
+        std::string expected;  // a part of the output
+    };
+    const std::vector<Case> cases = {
+        {"info " + file, "6\tEvil\\x1b]0;pwned\\x07\\x1b[2J\t1\t"},
+        {"show " + file + " 6", "Notes: one\n    two\\x0dthree\\x7f\nLocation: Bob\\x0d\n"},
+        {"show " + file + " 6", "Tree:\n  6 Evil\\x1b[2J\n    dir\\x1b[31m\n"},
+        {"show " + file + " 6", "Categories: Cat\\x81;\n"},
+        {"show " + file + " 6", "e:\\dir\\x1b[31m\\\ta\\x00b.mp3\t1\\x1b[5m\n"},
+        {"search " + file + " --files mp3", "a\\x00b\t6\t"},
+        {"search " + file + " --names evil", "Evil\\x1b]0;pwned\\x07\\x1b[2J\t6\tBob\\x0d\n"},
+        {"lent " + file, "\tBob\\x0d\tMay 01 2024\\x08\\x08\n"},
+        {"show " + file + " \"$(printf '7\\033[2J')\"", "no disc number 7\\x1b[2J\n"},
+        {"\"$(printf 'x\\033[2J')\"", "unknown command \"x\\x1b[2J\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const CliRun r = Cli(c.args);
+        EXPECT_EQ(ControlsIn(r.out), "") << r.out;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+    }
+    const std::string copy = (m_dir / "copy.qvd").string();
+    EXPECT_EQ(Cli("rewrite " + file + " " + copy).status, 0);
+    std::ifstream a(file, std::ios::binary), b(copy, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(a), {}), std::string(std::istreambuf_iterator<char>(b), {}));
+}
+
 TEST_F(CliTest, ErrorsAndUsage) {
     std::ofstream(m_dir / "bad.qvd", std::ios::binary) << std::string("\x01\x00\x00", 3);
     const CliRun bad = Cli("info " + (m_dir / "bad.qvd").string());

@@ -21,6 +21,26 @@ TEST(Codec, ReadsWindows1252AndUtf8) {
     for (const auto& c : cases) EXPECT_EQ(ToScreen(c.bytes), c.screen) << c.bytes;
 }
 
+TEST(Codec, TerminalTextShowsControlsAsEscapes) {
+    using namespace std::string_literals;
+    struct Case { std::string text; std::string shown; };
+    const Case cases[] = {
+        {"plain e:\\music\\ \\x1b", "plain e:\\music\\ \\x1b"},  // backslashes stay as they are
+        {"Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5", "Caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5"},
+        {"\x1b[2J\x1b]0;title\x07", "\\x1b[2J\\x1b]0;title\\x07"},  // clear screen, window title
+        {"a\0b"s, "a\\x00b"},
+        {"a\rb\bc\td\ne\x1f", "a\\x0db\\x08c\\x09d\\x0ae\\x1f"},
+        {"\x7f", "\\x7f"},
+        {"\xc2\x80\xc2\x9b[2J\xc2\x9f", "\\x80\\x9b[2J\\x9f"},  // C1, the one-byte CSI among them
+        {"\xc2\xa0", "\xc2\xa0"},                              // no-break space is text
+        {"\xff", "\xef\xbf\xbd"},
+        {"a\xe2\x82", "a\xef\xbf\xbd\xef\xbf\xbd"},            // a sequence cut short
+        {"\xc0\xaf", "\xef\xbf\xbd\xef\xbf\xbd"},              // overlong form
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ToTerminal(c.text), c.shown) << c.text;
+}
+
 TEST(Codec, WritesWindows1252WhenEverythingFits) {
     struct Case { const char* screen; const char* bytes; };
     const Case cases[] = {
