@@ -27,8 +27,8 @@ std::unique_ptr<platform::CatalogueLock> LockCatalogue(const std::string& path, 
     platform::CatalogueLock::Waiting waiting;
     waiting.wait = wait;
     waiting.notice = [&] {
-        err << "qv2-cli " << command << ": waiting for another program to finish changing " << path << " ...\n"
-            << std::flush;
+        err << "qv2-cli " << command << ": waiting for another program to finish changing " << Printable(path)
+            << " ...\n" << std::flush;
     };
     return std::make_unique<platform::CatalogueLock>(path, waiting);
 }
