@@ -133,7 +133,9 @@ TEST_F(CliAdd, TakesTheLetterOfTheDriveWhoseMediumTheFolderIs) {
 
 TEST_F(CliAdd, SaysWhichFoldersCouldNotBeRead) {
     const LockedFolders locked({tree.Path("disc/Docs/Old")});
-    if (!locked.Locked()) GTEST_SKIP() << "folders cannot be made unreadable here";
+    if (!locked.Locked() || !LockedFolders::CommandsCanBeLocked()) {
+        GTEST_SKIP() << "folders cannot be made unreadable here";
+    }
     const CliRun run = Cli("add " + catalogue + " " + tree.Path("disc") + " --drive e", LockedFolders::CommandPrefix());
     EXPECT_EQ(run.status, 0) << run.out;
     EXPECT_EQ(run.out,

@@ -8,6 +8,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,8 @@ public:
     static std::string CommandPrefix() {
         return ::geteuid() == 0 ? "setpriv --bounding-set=-dac_override,-dac_read_search " : "";
     }
+    // Dropping from the bounding set takes a capability that a container may not give.
+    static bool CommandsCanBeLocked() { return std::system((CommandPrefix() + "true").c_str()) == 0; }
 
 private:
     std::vector<std::string> m_paths;
