@@ -1,6 +1,10 @@
 #include "shell/QV2App.h"
 
+#include <QApplication>
+#include <QTimer>
+
 #include "platform/qt/FileDialogs.h"
+#include "platform/qt/SingleInstance.h"
 #include "shell/AboutDlg.h"
 #include "shell/CommandTable.h"
 #include "shell/MainFrame.h"
@@ -92,4 +96,40 @@ void CQV2App::OnFilesDropped(const QStringList& paths) {
     if (paths.isEmpty()) return;
     m_pMainFrame->activateWindow();
     OpenDocumentFile(paths.front());
+}
+
+void CQV2App::AcceptHandOffs(qv2::platform::CSingleInstance& channel) {
+    connect(&channel, &qv2::platform::CSingleInstance::openRequested, this, &CQV2App::OnHandOff);
+}
+
+void CQV2App::OnHandOff(const QString& path) {
+    m_handedOff.append(path);
+    if (m_bHandOffScheduled) return;
+    m_bHandOffScheduled = true;
+    QTimer::singleShot(0, this, &CQV2App::OpenHandedOff);
+}
+
+void CQV2App::OpenHandedOff() {
+    // A dialog, a message box or a menu is in the middle of something: the catalogue
+    // must not change under it. Try again when it has closed.
+    if (!m_pMainFrame || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        QTimer::singleShot(250, this, &CQV2App::OpenHandedOff);
+        return;
+    }
+    m_bHandOffScheduled = false;
+    if (m_handedOff.isEmpty()) return;
+    const QString path = m_handedOff.takeFirst();
+    BringToFront();
+    if (!path.isEmpty()) OpenDocumentFile(path);
+    if (!m_handedOff.isEmpty()) {
+        m_bHandOffScheduled = true;
+        QTimer::singleShot(0, this, &CQV2App::OpenHandedOff);
+    }
+}
+
+void CQV2App::BringToFront() {
+    if (m_pMainFrame->isMinimized()) m_pMainFrame->setWindowState(m_pMainFrame->windowState() & ~Qt::WindowMinimized);
+    m_pMainFrame->show();
+    m_pMainFrame->raise();
+    m_pMainFrame->activateWindow();
 }

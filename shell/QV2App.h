@@ -8,6 +8,10 @@
 
 #include "platform/qt/RecentFiles.h"
 
+namespace qv2::platform {
+class CSingleInstance;
+}
+
 class CQV2Doc;
 class CMainFrame;
 
@@ -36,10 +40,20 @@ public:
     void OnAppExit();
     void OnFilesDropped(const QStringList& paths);
 
+    // Later starts of the program hand their catalogue to this one through the channel.
+    void AcceptHandOffs(qv2::platform::CSingleInstance& channel);
+    // A handed-over catalogue (empty: none) is opened as File Open does, once no modal
+    // window or menu is up, and the window comes to the front.
+    void OnHandOff(const QString& path);
+
 private:
     void UpdateCaption();
+    void OpenHandedOff();
+    void BringToFront();
 
     std::unique_ptr<CQV2Doc> m_pDocument;
     std::unique_ptr<CMainFrame> m_pMainFrame;
     qv2::platform::CRecentFileList m_recentFiles;
+    QStringList m_handedOff;
+    bool m_bHandOffScheduled = false;
 };
