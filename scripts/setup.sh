@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libdiscid-dev genisoimage fuseiso fuse3
   adwaita-icon-theme hicolor-icon-theme shared-mime-info
-  tidy python3
+  tidy python3 desktop-file-utils libglib2.0-bin file
 )
 
 missing=()
