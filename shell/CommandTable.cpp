@@ -66,6 +66,8 @@ std::vector<CCommand> MakeTable() {
         // Options.
         {.id = kSettings, .menu = kOptions, .text = "QV2 Settings", .picture = 266,
          .handler = [](CQV2App& app) { Doc(app).OnOptionsSettings(); }},
+        {.id = kChat, .menu = kOptions, .text = "Chat With Friends", .separatorBefore = true,
+         .handler = [](CQV2App& app) { Doc(app).OnChat(); }},
 
         // View.
         {.id = kLargeIcons, .menu = kView, .text = "Large Icons", .picture = 286,
@@ -112,9 +114,6 @@ std::vector<CCommand> MakeTable() {
          .handler = [](CQV2App& app) { Doc(app).OnEnterKey(); }},
         {.id = kRenameAudioFile, .keys = {QKeySequence(Qt::Key_F2)},
          .handler = [](CQV2App& app) { Doc(app).OnRenameAudioFile(); }},
-
-        // Sent by no menu item, key or button of the main window.
-        {.id = kChat, .handler = [](CQV2App& app) { Doc(app).OnChat(); }},
     };
     // clang-format on
     return rows;

@@ -476,4 +476,9 @@ void CLeftView::OnCdInfo() {
 }
 
 // The chat window belongs to the chat subsystem; nothing in the main window sends this.
-void CLeftView::OnChat() {}
+void CLeftView::OnChat() {
+    // A new owner and window for every command; earlier chat windows stay open.
+    m_pServerThread = new CServerThread(this);
+    m_pServerThread->m_pParentWnd = window();
+    m_pServerThread->OpenChat();
+}

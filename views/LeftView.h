@@ -3,12 +3,14 @@
 // folders below. Selecting an item makes its disc current and lists the folder's
 // files; disc labels are edited in place.
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTreeWidget>
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "presence/ServerThread.h"
 #include "shell/Panes.h"
 #include "shell/View.h"
 
@@ -54,6 +56,8 @@ public:
     // Document commands carried out by the tree.
     void OnCdInfo() override;
     void OnChat() override;
+    // The owner of the chat window opened last.
+    CServerThread* ServerThread() const { return m_pServerThread; }
 
     // Context menu 137 commands.
     void OnTreeDelete() { DeleteSelectedDisc(); }
@@ -86,4 +90,5 @@ private:
     QPersistentModelIndex m_clickSelected;
     bool m_bClickMayEdit = false;
     std::optional<QString> m_pendingLabel;
+    QPointer<CServerThread> m_pServerThread;
 };
