@@ -108,7 +108,7 @@ TEST_F(MainWindow, MenuTextsPicturesAndIconCommandStates) {
         "&File", "  &New\tCtrl+N", "  &Open...\tCtrl+O", "  &Save\tCtrl+S", "  Save &As...", "  Export...",
         "  Convert Old Files\tCtrl+A", "  Recent File", "  E&xit",
         "&Operations", "  CD Scan\tCtrl+Y", "  Find Gapes\tCtrl+G", "  Delete CD\tDel", "  CDDB\tCtrl+D", "  CD Info",
-        "&Options", "  QV2 Settings",
+        "&Options", "  QV2 Settings", "  Chat With Friends",
         "&View", "  Large Icons", "  Small Icons",
         "&Lend", "  CD Lend / Borrow\tCtrl+Enter", "  Get Back\tCtrl+B", "  Show Available CDs\tCtrl+H",
         "  Show Non-Available CDs\tCtrl+Enter",
