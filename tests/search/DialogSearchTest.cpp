@@ -338,6 +338,22 @@ TEST_F(SearchWindow, OpenFindsTheFileOnAnyCdDrive) {
     EXPECT_EQ(m_messages.Messages()[0].icon, MsgIcon::Error);
 }
 
+TEST_F(SearchWindow, TwinFilesOpenAndRevealTheirOwnFolder) {
+    MapDrives();
+    PutFile("driveE/a/same.txt");
+    const QString second = PutFile("driveE/b/same.txt");
+    Start({WriteCatalogue("twins.qvd", {MakeDisc("5", "Twins", {"\ta", "\tb"},
+                                                 {{"e:\\a\\", "same.txt", "10"}, {"e:\\b\\", "same.txt", "10"}})})});
+    CDialogSearch* window = Search("same", true);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(ResultRows(window), (Rows{"same|5|0.000 MB|TXT", "same|5|0.000 MB|TXT"}));
+    Mark(window, 1);  // the record in b
+    window->OnSearchOpen();
+    EXPECT_EQ(Opened(), second);
+    window->OnSearchGoto();
+    EXPECT_EQ(Tree()->currentItem(), TreeItem({"5 Twins", "b"}));
+}
+
 TEST_F(SearchWindow, OpenAsksForTheCdUntilCancelled) {
     MapDrives();
     Start({CategoryCatalogue()});
