@@ -516,7 +516,8 @@ void CDialogServer::RefreshButtons() {
 void CDialogServer::done(int result) {
     LogoutQuietly();
     QDialog::done(result);
-    deleteLater();
+    // Escape hides a dialog without a close event; the window ends all the same.
+    if (testAttribute(Qt::WA_DeleteOnClose)) deleteLater();
 }
 
 void CDialogServer::closeEvent(QCloseEvent* event) {

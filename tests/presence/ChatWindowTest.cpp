@@ -335,7 +335,10 @@ TEST_F(ChatWindow, TheCommandOpensANewWindowEachTime) {
     one->close();
     QTRY_VERIFY(!one);
     QTRY_VERIFY(!firstOwner);
-    EXPECT_TRUE(two && two->isVisible());
+    ASSERT_TRUE(two && two->isVisible());
+    // Escape ends a window too.
+    QTest::keyClick(two, Qt::Key_Escape);
+    QTRY_VERIFY(!two);
 }
 
 }  // namespace
