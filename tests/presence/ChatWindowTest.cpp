@@ -46,10 +46,13 @@ public:
     }
     // "http://127.0.0.1:PORT/chat/", or empty when it did not start.
     const QString& Base() const { return m_base; }
+    // What the service has logged so far.
+    QByteArray Log() { return m_log += m_process.readAllStandardError(); }
 
 private:
     QProcess m_process;
     QString m_base;
+    QByteArray m_log;
 };
 
 class ChatWindow : public UiTest {
@@ -68,7 +71,7 @@ protected:
     static QSettings Store() { return QSettings(QSettings::NativeFormat, QSettings::UserScope, "QV2", "QV2"); }
 
     void StartService() {
-        const QString users = WriteBytes("users.txt", "anna:secret:bob\nbob:b&b=1:anna,carl\ncarl:c:bob\n");
+        const QString users = WriteBytes("users.txt", "anna:secret:bob\nbob:b&b=1:anna,carl\ncarl:c:bob\ndora:d0ra:anna\n");
         m_service = std::make_unique<PresenceService>(users);
         ASSERT_FALSE(m_service->Base().isEmpty()) << "the presence service did not start (python3 missing?)";
         Store().setValue("Presence/Service", m_service->Base());
@@ -155,6 +158,14 @@ TEST_F(ChatWindow, FriendsSeeEachOtherOnlineAndTalk) {
     QTest::mouseClick(m_window->RefreshButton(), Qt::LeftButton);
     EXPECT_EQ(FriendRows(), (std::vector<std::string>{"bob|online|" + BobAt().toStdString()}));
 
+    // Dora lists anna, but anna does not list dora: dora learns nothing of her.
+    CPresenceClient dora(m_http, m_service->Base().toStdString(), [] { return "127.0.0.1"; });
+    ASSERT_TRUE(dora.Login("dora-session", "dora", "d0ra"));
+    ASSERT_TRUE(dora.Update("dora", "d0ra"));
+    ASSERT_EQ(dora.Friends().size(), 1u);
+    EXPECT_EQ(dora.Friends()[0].m_nOnline, 0);
+    EXPECT_EQ(dora.Friends()[0].m_strAddress, "");
+
     // Anna to bob, through the window.
     QSignalSpy bobGot(&m_bobServer, &CChatServer::messageReceived);
     m_window->SelectFriend("bob");
@@ -184,6 +195,12 @@ TEST_F(ChatWindow, FriendsSeeEachOtherOnlineAndTalk) {
     EXPECT_EQ(againFailed[0][1].toStringList(), QStringList{"still there?"});
     EXPECT_TRUE(HasNote("no friend who is online at this address and port"));
     EXPECT_EQ(m_window->Conversation("bob").size(), 2);
+
+    // The service logged the requests, but no password and no digest of one.
+    const QByteArray log = m_service->Log();
+    EXPECT_TRUE(log.contains("GET /chat/update.php"));
+    for (const char* secret : {"secret", "b&b", "b%26b", "d0ra", "5ebe2294ecd0e0f08eab7690d2a6ee69"})
+        EXPECT_FALSE(log.contains(secret)) << secret;
 }
 
 TEST_F(ChatWindow, WithoutAServiceFriendsAreAddedByAddress) {
