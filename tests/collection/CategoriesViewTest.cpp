@@ -11,6 +11,8 @@
 #include "collection/CategoryList.h"
 #include "collection/CommandsView.h"
 #include "collection/DialogAttachedCategories.h"
+#include "search/DialogSearch.h"
+#include "search/SearchResultsList.h"
 #include "shell/CommandIds.h"
 #include "tests/ui/UiFixture.h"
 #include "widgets/IconButton.h"
@@ -325,6 +327,14 @@ TEST_F(CategoriesPanel, DoubleClickOpensADiscSearchOverTheSelectedCategories) {
     ASSERT_EQ(commands->RequestCount(), before + 2);
     EXPECT_EQ(commands->LoadRequest(before), (Names{"*", "names", "byCat"}));
     EXPECT_EQ(commands->LoadRequest(before + 1), (Names{"Live", "Rock"}));
+    // Its window lists the discs that carry both.
+    ASSERT_FALSE(commands->SearchWindows().empty());
+    const CDialogSearch* window = commands->SearchWindows().back();
+    EXPECT_TRUE(window->isVisible());
+    const CSearchResultsModel& rows = *window->ResultList()->Rows();
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(rows.CellText(0, 0) + "|" + rows.CellText(0, 1), "Music|1");
+    EXPECT_EQ(window->CategoryList()->Names(), (Names{"Rock", "Live"}));
 }
 
 // The file list's "View and Edit Attached Categories": the file's names, newest first,
