@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "collection/CollectionIds.h"
+#include "widgets/ColumnWidths.h"
 #include "widgets/Pictures.h"
 #include "widgets/SortableList.h"
 
@@ -25,7 +26,8 @@ CSortableList* MakeReportList(QWidget* parent, std::initializer_list<CColumn> co
     list->setHeaderLabels(titles);
     list->SetColumnKinds(std::move(kinds));
     int column = 0;
-    for (const CColumn& c : columns) list->setColumnWidth(column++, c.width);
+    // Laid out for a small font: the widths grow with the desktop's.
+    for (const CColumn& c : columns) list->setColumnWidth(column++, qv2::listui::ScaledColumnWidth(c.width, *list));
     list->header()->setStretchLastSection(false);
     list->setIconSize(QSize(16, 16));
     list->setAllColumnsShowFocus(true);

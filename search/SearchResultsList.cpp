@@ -3,12 +3,15 @@
 #include <algorithm>
 
 #include "platform/qt/FileIcons.h"
+#include "widgets/ColumnWidths.h"
 #include "widgets/SortHeader.h"
 
 namespace {
 
 constexpr int kDiscWidths[] = {200, 70, 70};
 constexpr int kFileWidths[] = {180, 50, 68, 45};
+constexpr int kFileSizeColumn = 2;
+constexpr int kFileTypeColumn = 3;
 
 }  // namespace
 
@@ -42,9 +45,13 @@ void CSearchResultsList::MakeColumns(CSearchResultsModel::Kind kind) {
     m_model->SetKind(kind);
     const bool discs = kind == CSearchResultsModel::Kind::Discs;
     const int count = m_model->columnCount();
-    // Never narrower than the heading, whatever the font.
-    for (int column = 0; column < count; ++column)
-        setColumnWidth(column, std::max(discs ? kDiscWidths[column] : kFileWidths[column], HeadingWidth(column)));
+    // Laid out for a small font: the widths grow with the desktop's so sizes and types fit,
+    // and never narrower than the heading.
+    for (int column = 0; column < count; ++column) {
+        const QString widest = discs ? QString() : column == kFileSizeColumn ? "0000.000 MB" : column == kFileTypeColumn ? "MPEG" : QString();
+        const int laidOut = discs ? kDiscWidths[column] : kFileWidths[column];
+        setColumnWidth(column, std::max(qv2::listui::ScaledColumnWidth(laidOut, *this, widest), HeadingWidth(column)));
+    }
     qv2::listui::ResetSortState(m_sortState, count, false);
 }
 

@@ -217,6 +217,25 @@ TEST_F(NotAvailableList, SortsByThreeColumnsNotByDate) {
                                                 }));
 }
 
+TEST_F(NotAvailableList, DatesFitTheirColumnUnderAWideFont) {
+    struct FontGuard {
+        QFont before = QApplication::font();
+        ~FontGuard() { QApplication::setFont(before); }
+    } guard;
+    QFont wide = guard.before;
+    wide.setPointSizeF(guard.before.pointSizeF() * 1.8);
+    QApplication::setFont(wide);
+    StartLending();
+    EXPECT_TRUE(WithDialog<CDialogNotAvailable>([&] { Click(1021); }, [](CDialogNotAvailable& dialog) {
+        CSortableList* list = dialog.List();
+        const QFontMetrics metrics = list->fontMetrics();
+        for (int row = 0; row < list->topLevelItemCount(); ++row) {
+            const QString date = list->topLevelItem(row)->text(3);
+            EXPECT_GT(list->columnWidth(3), metrics.horizontalAdvance(date)) << date.toStdString();
+        }
+    }));
+}
+
 TEST_F(NotAvailableList, DoubleClickShowsTheDiscOkAndCancelDoNot) {
     StartLending();
     for (int button : {collection::ids::kOk, collection::ids::kCancel}) {

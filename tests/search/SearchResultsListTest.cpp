@@ -89,6 +89,22 @@ TEST_F(ResultList, FileRowsSplitNameAndTypeAndOutliveTheirDisc) {
     EXPECT_TRUE(watch.expired());
 }
 
+TEST(ResultListColumns, SizesAndTypesFitUnderAWideFont) {
+    CSearchResultsList list;
+    QFont wide = list.font();
+    wide.setPointSizeF(wide.pointSizeF() * 1.8);
+    list.setFont(wide);
+    list.MakeColumns(Kind::Files);
+    auto disc = Disc("12", "Big", {{"film.MPEG", "4294967295"}});
+    std::vector<CSearchHit> hits{{disc, 0}};
+    list.Rows()->InsertAtTop(hits);
+    const QFontMetrics metrics = list.fontMetrics();
+    for (int column : {2, 3}) {
+        const QString text = list.Rows()->index(0, column).data().toString();
+        EXPECT_GT(list.columnWidth(column), metrics.horizontalAdvance(text)) << text.toStdString();
+    }
+}
+
 TEST_F(ResultList, HeaderClicksSortByTheColumnsKindAndKeepTheSelection) {
     m_list.MakeColumns(Kind::Files);
     m_list.resize(600, 400);
