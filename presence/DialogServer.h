@@ -66,6 +66,7 @@ public:
     QLineEdit* MessageEdit() const { return m_pMessage; }
     QPushButton* SendButton() const { return m_pSend; }
     QLabel* ServiceLabel() const { return m_pService; }
+    QTimer& UpdateTimer() { return m_updateTimer; }
     QStringList Notes() const;
 
 public slots:

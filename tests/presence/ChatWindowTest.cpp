@@ -158,6 +158,14 @@ TEST_F(ChatWindow, FriendsSeeEachOtherOnlineAndTalk) {
     QTest::mouseClick(m_window->RefreshButton(), Qt::LeftButton);
     EXPECT_EQ(FriendRows(), (std::vector<std::string>{"bob|online|" + BobAt().toStdString()}));
 
+    // The timed update sees bob leave and come back without a click.
+    m_window->UpdateTimer().setInterval(50);
+    ASSERT_TRUE(m_bob->Logout("bob-session", "bob", "b&b=1"));
+    QTRY_COMPARE_WITH_TIMEOUT(FriendRows(), (std::vector<std::string>{"bob|offline|"}), 5000);
+    LogInBob();
+    QTRY_COMPARE_WITH_TIMEOUT(FriendRows(), (std::vector<std::string>{"bob|online|" + BobAt().toStdString()}), 5000);
+    m_window->UpdateTimer().setInterval(CDialogServer::kUpdateIntervalMs);
+
     // Dora lists anna, but anna does not list dora: dora learns nothing of her.
     CPresenceClient dora(m_http, m_service->Base().toStdString(), [] { return "127.0.0.1"; });
     ASSERT_TRUE(dora.Login("dora-session", "dora", "d0ra"));
