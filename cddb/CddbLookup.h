@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AudioToc.h"
 #include "CddbClient.h"
 #include "CdAudioDevice.h"
 
@@ -37,5 +38,11 @@ struct CLookupResult {
 // qv2::HttpError.
 CLookupResult LookUp(IHttpGet& http, ICdAudioDevice& device, const std::string& drive, const std::string& siteText,
                      const std::string& categoryText);
+// Query and read for a table read before (TrackCount() of at least 1).
+CLookupResult LookUp(IHttpGet& http, const CAudioToc& toc, const std::string& siteText, const std::string& categoryText);
+
+// Where a file record of an audio disc is found on the CD: a track that a lookup
+// renamed ("01 Title.cda") is still "Track01.cda" there.
+std::string PathOnDisc(const std::string& folder, const std::string& fileName);
 
 }  // namespace qv2::cddb

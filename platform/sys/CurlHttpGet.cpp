@@ -31,6 +31,12 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* us
     return n;
 }
 
+// Asked by libcurl about once a second at least, also while it waits for a server.
+int CheckCancel(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    const auto* cancel = static_cast<const std::atomic<bool>*>(user);
+    return cancel->load() ? 1 : 0;
+}
+
 using CurlHandle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 
 }  // namespace
@@ -62,11 +68,17 @@ std::vector<std::string> CCurlHttpGet::GetLines(const std::string& url) {
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_options.maxReplyBytes));
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &AppendBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &body);
+    if (m_options.cancel) {
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &CheckCancel);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, m_options.cancel);
+    }
 
     const CURLcode result = curl_easy_perform(h);
     if (body.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
         throw HttpError("The server's reply is larger than " + std::to_string(m_options.maxReplyBytes) + " bytes.");
     }
+    if (result == CURLE_ABORTED_BY_CALLBACK) throw HttpError(kCancelledText);
     if (result != CURLE_OK) throw HttpError(errorText[0] ? errorText : curl_easy_strerror(result));
     return SplitLines(body.bytes);
 }

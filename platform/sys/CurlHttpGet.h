@@ -1,6 +1,7 @@
 #pragma once
 // Synchronous HTTP GET with libcurl. The proxy comes from the environment
 // (http_proxy, https_proxy, no_proxy), as libcurl reads it.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <string>
@@ -15,7 +16,11 @@ struct HttpOptions {
     std::chrono::milliseconds totalTimeout{20'000};  // the whole request, redirects included
     std::size_t maxReplyBytes = 1 << 20;              // of the body after any decoding
     std::string userAgent = "QV2/2.2";
+    // When set and it turns true, the request ends at once with kCancelledText.
+    const std::atomic<bool>* cancel = nullptr;
 };
+
+inline constexpr const char* kCancelledText = "The request was cancelled.";
 
 class CCurlHttpGet : public IHttpGet {
 public:

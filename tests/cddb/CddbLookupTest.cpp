@@ -127,6 +127,22 @@ TEST_F(LookUpTest, TransportErrorsAndHostsThatAreNoServerNameReachTheCaller) {
     EXPECT_TRUE(http.urls.empty());
 }
 
+// A track renamed by a lookup is looked for under its name on the CD.
+TEST(PathOnDisc, RenamedTracksAreFoundAsTrackFiles) {
+    const struct {
+        const char* name;
+        const char* path;
+    } cases[] = {{"Track01.cda", "f:\\Track01.cda"},
+                 {"01 One.cda", "f:\\Track01.cda"},
+                 {"12 A Song.cda", "f:\\Track12.cda"},
+                 {"01 .cda", "f:\\Track01.cda"},
+                 {"03 Track of my life.cda", "f:\\Track03.cda"},
+                 {"Track 5.cda", "f:\\Track 5.cda"},
+                 {"1999.txt", "f:\\1999.txt"},
+                 {"song.mp3", "f:\\song.mp3"}};
+    for (const auto& c : cases) EXPECT_EQ(qv2::cddb::PathOnDisc("f:\\", c.name), c.path) << c.name;
+}
+
 CQVDisc AudioDisc(int tracks) {
     CQVDisc disc;
     disc.m_strNumber = "4";

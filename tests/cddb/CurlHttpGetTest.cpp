@@ -2,7 +2,9 @@
 // error texts, proxy from the environment.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -116,6 +118,29 @@ TEST_F(CurlHttpGetTest, SilentServerTimesOut) {
     qv2::platform::CCurlHttpGet http(Short());
     const std::string text = ErrorOf(http, Url(server));
     EXPECT_NE(text.find("imed out"), std::string::npos) << text;  // "Operation timed out after 400 milliseconds ..."
+}
+
+// Cancel ends a request that would otherwise wait for the whole timeout.
+TEST_F(CurlHttpGetTest, CancelEndsAWaitingRequest) {
+    LoopbackHttpServer server([](const std::string&) {
+        return LoopbackHttpServer::Reply{LoopbackHttpServer::Mode::Silent, ""};
+    });
+    std::atomic<bool> cancel{false};
+    qv2::platform::HttpOptions options;
+    options.cancel = &cancel;
+    qv2::platform::CCurlHttpGet http(options);
+    std::thread canceller([&] {
+        while (server.Targets().empty()) std::this_thread::sleep_for(5ms);
+        cancel = true;
+    });
+    const std::string text = ErrorOf(http, Url(server));
+    canceller.join();
+    EXPECT_EQ(text, qv2::platform::kCancelledText);
+
+    // A flag that stays clear changes nothing.
+    LoopbackHttpServer answering([](const std::string&) { return LoopbackHttpServer::Body("200 OK\r\n"); });
+    cancel = false;
+    EXPECT_EQ(http.GetLines(Url(answering)), Lines{"200 OK"});
 }
 
 TEST_F(CurlHttpGetTest, ErrorStatusIsAnError) {
