@@ -12,6 +12,7 @@
 
 #include <optional>
 
+#include "collection/CddbLookupCommand.h"
 #include "collection/CommandsRules.h"
 #include "collection/CompletionComboBox.h"
 #include "collection/DialogAvailable.h"
@@ -641,6 +642,11 @@ void CCommandsView::OnButtonDelete() {
     if (auto* tree = GetDocument()->DiscTree()) tree->DeleteSelectedDisc();
 }
 
-// Filled by the CDDB window.
-void CCommandsView::OfferCddbLookup(const std::string&) {}
-void CCommandsView::StartCddbLookup() {}
+bool CCommandsView::HasAudioTracks() { return CCddbLookupCommand(*GetDocument(), window()).HasAudioTracks(); }
+void CCommandsView::StartCddbLookup() { CCddbLookupCommand(*GetDocument(), window()).StartCddbLookup(); }
+void CCommandsView::OfferCddbLookup(const std::string& driveRoot) {
+    CCddbLookupCommand(*GetDocument(), window()).OfferAfterScan(driveRoot);
+}
+void CCommandsView::OnButtonCddb(const std::string& driveRoot) {
+    CCddbLookupCommand(*GetDocument(), window()).OnButtonCddb(driveRoot);
+}

@@ -61,8 +61,12 @@ public:
     void OnScanFinished(QObject* scanWindow);
     void OnScanClosed(QObject* scanWindow);
     CScanThread* ScanThread() const { return m_pScanThread.get(); }
-    // After a scan that saw audio tracks: the CDDB lookup of the scanned drive.
+    // After a scan that saw audio tracks: offers the CDDB lookup of the scanned drive.
     void OfferCddbLookup(const std::string& driveRoot);
+    // The catalogue has discs and the current disc has a ".cda" file record.
+    bool HasAudioTracks();
+    // The CDDB dialog for the drive; OK applies its result to the current disc.
+    void OnButtonCddb(const std::string& driveRoot);
 
     // Opens a search window for the request (pattern, "names" or "files", "all" or
     // "byCat"). The panel keeps a copy of every request and, for "byCat", of the

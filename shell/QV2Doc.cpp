@@ -15,6 +15,7 @@
 #include "platform/qt/ProfileStore.h"
 #include "platform/sys/CatalogueFiles.h"
 #include "platform/sys/CatalogueLock.h"
+#include "settings/DialogSettings.h"
 #include "shell/CommandIds.h"
 #include "shell/HelpDocument.h"
 #include "shell/HelpWindow.h"
@@ -125,8 +126,14 @@ bool CQV2Doc::SaveModified() {
     }
 }
 
-// The settings dialog belongs to the settings subsystem.
-void CQV2Doc::OnOptionsSettings() {}
+void CQV2Doc::OnOptionsSettings() {
+    // Neither the answer nor what the pages did marks the catalogue modified.
+    CDialogSettings dialog(m_pMainWindow);
+    dialog.m_pSettings = &Discs().m_pSettings;
+    dialog.m_strPathName = m_pathName.toStdString();
+    dialog.m_pDiscs = &Discs();
+    dialog.exec();
+}
 
 void CQV2Doc::OnFileExport() { qv2::exporting::RunExportCommand(*this); }
 

@@ -83,6 +83,13 @@ const QHash<int, PictureSpec>& Specs() {
         {218, Styled("document-save", QStyle::SP_DialogSaveButton)},            // save artist
         {219, Styled("media-optical", QStyle::SP_DriveCDIcon)},                 // panel frame
         {kNewCategoryIcon, Styled("list-add", QStyle::SP_FileDialogNewFolder)},  // new category
+        {189, Styled("media-playback-start", QStyle::SP_MediaPlay)},            // start a CDDB query
+        // Icons of the CDDB and settings dialogs.
+        {156, Painted("network-server", Glyph::Network, QColor(0, 120, 190))},  // CDDB dialog
+        {167, Painted("audio-x-generic", Glyph::Disc, QColor(220, 120, 30))},   // a track row
+        {246, Painted("preferences-system", Glyph::Gear, QColor(110, 110, 120))},  // settings frame
+        {248, Painted("view-list-details", Glyph::List, QColor(80, 120, 180))},    // list options page
+        {296, Painted("network-server", Glyph::Network, QColor(0, 120, 190))},     // CDDB options page
     };
     return specs;
 }

@@ -18,7 +18,7 @@ inline constexpr int kFileSearchIcon = 300;   // a file search window
 inline constexpr int kNewCategoryIcon = 204;  // the create-category button
 
 // The picture of a resource number (menu bitmaps 253 .. 302, tree icons 132 .. 134,
-// button icons 203 .. 241); a null icon for a number the table lacks.
+// button icons 189 .. 241, dialog icons 156, 167, 246, 248, 296); a null icon for a number the table lacks.
 QIcon Picture(int resourceId);
 // The About dialog's banner.
 QPixmap AboutBanner(int width, int height);
