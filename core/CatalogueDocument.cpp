@@ -25,9 +25,13 @@ void CCatalogueDocument::LoadFrom(const std::string& path) {
 }
 
 void CCatalogueDocument::SaveTo(const std::string& path) {
+    WriteTo(path);
+    m_bModified = false;
+}
+
+void CCatalogueDocument::WriteTo(const std::string& path) {
     m_stamp = m_storage.Save(*m_pDiscs, path);
     m_stampPath = path;
-    m_bModified = false;
 }
 
 bool CCatalogueDocument::ChangedOnDisk(const std::string& path) const {

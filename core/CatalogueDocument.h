@@ -28,6 +28,8 @@ public:
     void LoadFrom(const std::string& path);
     // Writes the catalogue atomically; on error throws and the old file stays.
     void SaveTo(const std::string& path);
+    // The same, leaving the modified flag as it is (the settings pages' "Save").
+    void WriteTo(const std::string& path);
     // True when the file at `path` is the one last read or written by this document
     // and another program has changed or replaced it since.
     bool ChangedOnDisk(const std::string& path) const;

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "core/DiscList.h"
+#include "platform/sys/CatalogueFiles.h"
 #include "settings/DialogSheetActiveList.h"
 #include "settings/DialogSheetCddb.h"
 #include "widgets/IconButton.h"
@@ -74,6 +75,14 @@ void CDialogSettings::OnInitDialog() {
     // Each item goes to the top: "Search" shows first, "CDDB" second.
     m_pPages->insertItem(0, new QListWidgetItem(qv2::FormIcon(kCddbPageIcon), kCddbPage));
     m_pPages->insertItem(0, new QListWidgetItem(qv2::FormIcon(kListPageIcon), kListPage));
+
+    if (!m_writeCatalogue) {
+        m_writeCatalogue = [](const CDiscList& discs, const std::string& path) {
+            return qv2::settings::SaveCatalogueNow(qv2::DiskCatalogueStorage(), discs, path);
+        };
+    }
+    m_pCddbPage->m_writeCatalogue = m_writeCatalogue;
+    m_pListPage->m_writeCatalogue = m_writeCatalogue;
 
     m_pCddbPage->m_pSettings = m_pSettings;
     m_pCddbPage->m_strPathName = m_strPathName;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Settings.h"
+#include "settings/PageSave.h"
 
 class CDiscList;
 class CDialogSheetActiveList;
@@ -30,6 +31,8 @@ public:
     qv2::CSettingsMap* m_pSettings = nullptr;
     std::string m_strPathName;  // empty for a catalogue never saved
     CDiscList* m_pDiscs = nullptr;
+    // How the pages' "Save" writes the file; without one, straight to the disk.
+    qv2::settings::CatalogueWriter m_writeCatalogue;
 
     int exec() override;
     void accept() override;

@@ -101,5 +101,5 @@ void CDialogSheetActiveList::OnButtonSave() {
     }
     for (int i = 0, missing = m_lists.StoreInto(m_pDiscs->m_pSettings); i < missing; ++i)
         qv2::ShowMessage(qv2::settings::kListMissingText);
-    qv2::settings::SaveCatalogueNow(*m_pDiscs, m_strPathName);
+    if (m_writeCatalogue) m_writeCatalogue(*m_pDiscs, m_strPathName);
 }

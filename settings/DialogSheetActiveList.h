@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "settings/PageSave.h"
+
 #include "settings/ActiveLists.h"
 
 class CDiscList;
@@ -23,6 +25,8 @@ public:
     // Handed over by the settings dialog.
     CDiscList* m_pDiscs = nullptr;
     std::string m_strPathName;
+    // How "Save" writes the file; the document's writer in the program.
+    qv2::settings::CatalogueWriter m_writeCatalogue;
     qv2::settings::CActiveLists m_lists;  // the working copies and the chosen list
 
     void OnSelendokComboList();

@@ -9,6 +9,7 @@
 
 #include "cddb/CddbSites.h"
 #include "cddb/SiteCombo.h"
+#include "core/Messages.h"
 #include "settings/PageSave.h"
 #include "widgets/ScreenText.h"
 
@@ -63,5 +64,9 @@ void CDialogSheetCddb::OnButtonDefaultSite() {
 
 void CDialogSheetCddb::OnButtonSave() {
     if (!m_pDiscs) return;
-    qv2::settings::SaveCatalogueNow(*m_pDiscs, m_strPathName);
+    if (m_strPathName.empty()) {
+        qv2::ShowMessage(qv2::settings::kSaveDocumentFirstText, qv2::MsgIcon::Information);
+        return;
+    }
+    if (m_writeCatalogue) m_writeCatalogue(*m_pDiscs, m_strPathName);
 }

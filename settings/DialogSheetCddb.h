@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "settings/PageSave.h"
+
 #include "core/Settings.h"
 
 class CDiscList;
@@ -21,6 +23,8 @@ public:
     // Handed over by the settings dialog before OnInitDialog.
     CDiscList* m_pDiscs = nullptr;
     std::string m_strPathName;
+    // How "Save" writes the file; the document's writer in the program.
+    qv2::settings::CatalogueWriter m_writeCatalogue;
     qv2::CSettingsMap* m_pSettings = nullptr;  // its "CDDB" map is changed in place
 
     std::string m_strSite;  // the text of 1091

@@ -84,7 +84,7 @@ bool CQV2Doc::OnOpenDocument(const QString& path) {
     return true;
 }
 
-bool CQV2Doc::OnSaveDocument(const QString& path) {
+bool CQV2Doc::WriteCatalogueFile(const QString& path) {
     try {
         // Held from the check to the rename, so no other writer slips in between.
         const qv2::platform::CatalogueLock lock(path.toStdString(), {.wait = false});
@@ -92,11 +92,16 @@ bool CQV2Doc::OnSaveDocument(const QString& path) {
             qv2::ShowMessage(kChangedOnDiskMessage, qv2::MsgIcon::Exclamation, qv2::MsgButtons::YesNo) !=
                 qv2::MsgAnswer::Yes)
             return false;
-        SaveTo(path.toStdString());
+        WriteTo(path.toStdString());
     } catch (const std::exception& error) {
         qv2::ShowMessage("Failed to save document " + path.toStdString() + ".\n" + error.what());
         return false;
     }
+    return true;
+}
+
+bool CQV2Doc::OnSaveDocument(const QString& path) {
+    if (!WriteCatalogueFile(path)) return false;
     SetModifiedFlag(false);
     SetPathName(path);
     emit fileUsed(m_pathName);
@@ -132,6 +137,9 @@ void CQV2Doc::OnOptionsSettings() {
     dialog.m_pSettings = &Discs().m_pSettings;
     dialog.m_strPathName = m_pathName.toStdString();
     dialog.m_pDiscs = &Discs();
+    dialog.m_writeCatalogue = [this](const CDiscList&, const std::string& path) {
+        return WriteCatalogueFile(QString::fromStdString(path));
+    };
     dialog.exec();
 }
 

@@ -57,6 +57,10 @@ public:
     bool OnOpenDocument(const QString& path);
     // Writes the catalogue; tells the user when that fails.
     bool OnSaveDocument(const QString& path);
+    // Writes the catalogue to the file as a save does (lock, the question about an
+    // outside change, the message on failure) but leaves the modified flag, the title
+    // and the recent files alone; the settings pages' "Save".
+    bool WriteCatalogueFile(const QString& path);
     // File Save: to its file, or Save As when it has none.
     bool DoFileSave();
     // File Save As: asks for a file name.
