@@ -11,6 +11,8 @@ namespace qv2 {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 20;
+// The longest run of bytes read at once: a class name with its length.
+constexpr std::size_t kMinWindow = 2 + 63 + 1;
 
 // The classes a catalogue holds, in no particular order.
 enum class ClassId : std::uint8_t { Disc, FileData, StringList, StringMap, Count };
@@ -37,7 +39,8 @@ public:
 
 class ArchiveWriter {
 public:
-    explicit ArchiveWriter(ICatalogueSink& sink) : m_sink(sink) { m_buffer.reserve(kBufferSize); }
+    // The buffer grows as needed up to its size, so a small catalogue costs little.
+    explicit ArchiveWriter(ICatalogueSink& sink) : m_sink(sink) {}
 
     void Flush() {
         if (!m_buffer.empty()) m_sink.Write(m_buffer.data(), m_buffer.size());
@@ -206,10 +209,10 @@ public:
           m_budget(Budget(bytes.size())),
           m_arena(bytes.size() >= kHugePageInput) {}
 
-    explicit ArchiveReader(ICatalogueSource& source)
+    ArchiveReader(ICatalogueSource& source, std::size_t windowBytes)
         : m_source(&source),
           m_total(source.Size()),
-          m_buffer(kBufferSize),
+          m_buffer(std::max(windowBytes, kMinWindow)),
           m_budget(Budget(m_total)),
           m_arena(m_total >= kHugePageInput) {
         m_start = m_cur = m_end = m_buffer.data();
@@ -284,7 +287,7 @@ public:
         }
         if (n > Remaining()) Fail(std::string("the file ends inside ") + what, Offset());
         const auto size = static_cast<std::size_t>(n);
-        if (size <= kBufferSize) {
+        if (size <= WindowSize()) {
             Need(size, what);
             std::string_view view(m_cur, size);
             m_cur += size;
@@ -396,7 +399,9 @@ private:
         return view;
     }
 
-    // Makes n bytes (n <= buffer size) available at m_cur.
+    std::size_t WindowSize() const { return m_source ? m_buffer.size() : kBufferSize; }
+
+    // Makes n bytes (n <= the window size) available at m_cur.
     void Need(std::size_t n, const char* what) {
         if (static_cast<std::size_t>(m_end - m_cur) >= n) return;
         if (m_source) Refill(n);
@@ -412,7 +417,7 @@ private:
         while (static_cast<std::size_t>(m_end - m_cur) < n) {
             const std::uint64_t windowEnd = m_base + static_cast<std::uint64_t>(m_end - m_cur);
             if (windowEnd >= m_total) break;
-            const std::size_t room = kBufferSize - static_cast<std::size_t>(m_end - m_start);
+            const std::size_t room = m_buffer.size() - static_cast<std::size_t>(m_end - m_start);
             const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(room, m_total - windowEnd));
             const std::size_t got = m_source->Read(m_buffer.data() + (m_end - m_start), want);
             if (got == 0) {
@@ -557,8 +562,8 @@ void WriteCatalogue(const CDiscList& catalogue, ICatalogueSink& sink) {
     WriteArchive(out, catalogue);
 }
 
-std::unique_ptr<CDiscList> ReadCatalogue(ICatalogueSource& source) {
-    ArchiveReader in(source);
+std::unique_ptr<CDiscList> ReadCatalogue(ICatalogueSource& source, std::size_t windowBytes) {
+    ArchiveReader in(source, windowBytes);
     return ReadArchive(in);
 }
 

@@ -53,7 +53,8 @@ std::unique_ptr<CDiscList> ParseCatalogue(std::string_view bytes);
 
 // Writes through a buffer into the sink.
 void WriteCatalogue(const CDiscList& catalogue, ICatalogueSink& sink);
-// Reads in one pass through a buffered window; empty input is an empty catalogue.
-std::unique_ptr<CDiscList> ReadCatalogue(ICatalogueSource& source);
+// Reads in one pass through a buffered window (of at least 66 bytes; small ones are
+// for tests); empty input is an empty catalogue.
+std::unique_ptr<CDiscList> ReadCatalogue(ICatalogueSource& source, std::size_t windowBytes = 1 << 20);
 
 }  // namespace qv2

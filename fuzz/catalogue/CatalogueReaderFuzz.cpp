@@ -1,9 +1,11 @@
 // Feeds arbitrary bytes to the catalogue reader: it must either read a catalogue,
-// which then writes and reads back to the same bytes, or throw its format error.
+// which then writes and reads back to the same catalogue, or throw its format error.
+// Only a successful read is written, once, so most runs cost one read.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
+#include "SameCatalogue.h"
 #include "core/CatalogueFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -14,8 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const qv2::CatalogueFormatError&) {
         return 0;
     }
-    const std::string written = qv2::SerializeCatalogue(*catalogue);
-    const std::string again = qv2::SerializeCatalogue(*qv2::ParseCatalogue(written));
-    if (written != again) std::abort();
+    const auto again = qv2::ParseCatalogue(qv2::SerializeCatalogue(*catalogue));
+    if (!qv2::fuzz::SameCatalogue(*catalogue, *again)) std::abort();
     return 0;
 }

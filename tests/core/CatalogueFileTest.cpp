@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/CatalogueFile.h"
 #include "tests/support/ArchiveBytes.h"
 
@@ -7,6 +9,7 @@ namespace {
 
 using qv2::CatalogueFormatError;
 using qv2::ParseCatalogue;
+using qv2::ReadCatalogue;
 using qv2::SerializeCatalogue;
 using qv2::test::ArchiveBytes;
 
@@ -334,6 +337,56 @@ TEST(CatalogueFile, EveryTruncationFailsCleanly) {
         EXPECT_THROW(ParseCatalogue(std::string_view(bytes).substr(0, n)), CatalogueFormatError) << n;
     }
     ExpectSameCatalogue(*ParseCatalogue(bytes), list);
+}
+
+// Bytes handed out a few at a time, as a slow file or pipe would.
+class TrickleSource final : public qv2::ICatalogueSource {
+public:
+    TrickleSource(std::string_view bytes, std::size_t piece) : m_bytes(bytes), m_piece(piece) {}
+    std::uint64_t Size() const override { return m_bytes.size(); }
+    std::size_t Read(char* buffer, std::size_t size) override {
+        const std::size_t n = std::min({size, m_piece, m_bytes.size() - m_at});
+        m_bytes.copy(buffer, n, m_at);
+        m_at += n;
+        return n;
+    }
+
+private:
+    std::string_view m_bytes;
+    std::size_t m_piece;
+    std::size_t m_at = 0;
+};
+
+// Through a small window strings cross its end and some are longer than it: reading
+// must give what reading from memory gives, and fail at the same byte when cut.
+TEST(CatalogueFile, SmallWindowsReadWhatMemoryReads) {
+    CDiscList list = EmptyCatalogue();
+    auto disc = Disc("1", {File("a.mp3", "e:\\music\\", "5"), File(std::string(500, 'n').c_str(), "e:\\", "6")});
+    disc->m_strTree = "1 Disc\r\n\tmusic\r\n";
+    list.Append(disc);
+    list.m_pSettings.SetList("SearchCombo", {std::string(300, 's'), "t"});
+    const std::string bytes = SerializeCatalogue(list);
+    struct Case { std::size_t window, piece; };
+    for (const Case c : {Case{66, 1}, Case{80, 7}, Case{256, 13}, Case{1 << 20, 1 << 20}}) {
+        TrickleSource source(bytes, c.piece);
+        EXPECT_EQ(SerializeCatalogue(*ReadCatalogue(source, c.window)), bytes) << c.window << "/" << c.piece;
+        for (std::size_t n : {bytes.size() / 3, bytes.size() - 1}) {
+            const std::string_view cut = std::string_view(bytes).substr(0, n);
+            std::uint64_t memoryAt = 0;
+            try {
+                ParseCatalogue(cut);
+            } catch (const CatalogueFormatError& e) {
+                memoryAt = e.Offset();
+            }
+            TrickleSource trickle(cut, c.piece);
+            try {
+                ReadCatalogue(trickle, c.window);
+                ADD_FAILURE() << "a cut catalogue was read, window " << c.window;
+            } catch (const CatalogueFormatError& e) {
+                EXPECT_EQ(e.Offset(), memoryAt) << c.window << "/" << c.piece << " cut at " << n;
+            }
+        }
+    }
 }
 
 }  // namespace
