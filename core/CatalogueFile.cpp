@@ -278,31 +278,16 @@ public:
 
     // The bytes of a string; the view stays valid until the next read.
     std::string_view String(const char* what) {
-        const std::uint64_t at = Offset();
-        std::uint64_t n = U8(what);
-        if (n == 0xFF) {
-            n = U16(what);
-            if (n == 0xFFFE) Fail(std::string("wide-character text in ") + what, at);
-            if (n == 0xFFFF) n = U32(what);
+        // Nearly every string is short and whole in the window: take it at once.
+        if (m_end - m_cur >= 1) {
+            const auto n = static_cast<std::size_t>(static_cast<unsigned char>(*m_cur));
+            if (n < 0xFF && static_cast<std::size_t>(m_end - m_cur) > n) {
+                std::string_view view(m_cur + 1, n);
+                m_cur += n + 1;
+                return view;
+            }
         }
-        if (n > Remaining()) Fail(std::string("the file ends inside ") + what, Offset());
-        const auto size = static_cast<std::size_t>(n);
-        if (size <= WindowSize()) {
-            Need(size, what);
-            std::string_view view(m_cur, size);
-            m_cur += size;
-            return view;
-        }
-        m_scratch.clear();
-        m_scratch.reserve(size);
-        while (m_scratch.size() < size) {
-            Need(1, what);
-            const std::size_t take = std::min<std::size_t>(size - m_scratch.size(),
-                                                           static_cast<std::size_t>(m_end - m_cur));
-            m_scratch.append(m_cur, take);
-            m_cur += take;
-        }
-        return m_scratch;
+        return StringSlow(what);
     }
 
     // A string kept as a std::string, charged with what it holds.
@@ -336,6 +321,20 @@ public:
     // Reads a class tag where an object of the expected class must begin; settings
     // values may be either kind of collection.
     ClassId ObjectTag(ClassId expected, bool eitherCollection = false) {
+        // Objects of a list carry the same tag one after the other: see it at once.
+        if (m_end - m_cur >= 2 && m_lastTagClass == expected) {
+            const auto* p = reinterpret_cast<const unsigned char*>(m_cur);
+            if (static_cast<std::uint16_t>(p[0] | (p[1] << 8)) == m_lastTag) {
+                m_cur += 2;
+                ++m_nextIndex;
+                return expected;
+            }
+        }
+        return ObjectTagSlow(expected, eitherCollection);
+    }
+
+private:
+    [[gnu::noinline]] ClassId ObjectTagSlow(ClassId expected, bool eitherCollection) {
         const std::uint64_t at = Offset();
         const std::uint16_t w = U16("a class tag");
         const std::uint32_t t = w == kBigTag ? U32("a class tag")
@@ -353,6 +352,7 @@ public:
             if (schema != 0)
                 Fail("schema " + std::to_string(schema) + " of class " + name + " (only schema 0 is known)", at);
             Expect(id, expected, eitherCollection, at);
+            Grow(m_classes, kClassesMax);
             m_classes.emplace_back(m_nextIndex++, id);
             ++m_nextIndex;
             return id;
@@ -366,11 +366,43 @@ public:
                 Fail("the class index " + std::to_string(index) + ", which no class has been given", at);
             Expect(id, expected, eitherCollection, at);
             ++m_nextIndex;
+            if (w != kBigTag) {
+                m_lastTag = w;
+                m_lastTagClass = id;
+            }
             return id;
         }
     }
 
-private:
+    // A string whose length or bytes reach past the window, or a long one.
+    [[gnu::noinline]] std::string_view StringSlow(const char* what) {
+        const std::uint64_t at = Offset();
+        std::uint64_t n = U8(what);
+        if (n == 0xFF) {
+            n = U16(what);
+            if (n == 0xFFFE) Fail(std::string("wide-character text in ") + what, at);
+            if (n == 0xFFFF) n = U32(what);
+        }
+        if (n > Remaining()) Fail(std::string("the file ends inside ") + what, Offset());
+        const auto size = static_cast<std::size_t>(n);
+        if (size <= WindowSize()) {
+            Need(size, what);
+            std::string_view view(m_cur, size);
+            m_cur += size;
+            return view;
+        }
+        m_scratch.clear();
+        m_scratch.reserve(size);
+        while (m_scratch.size() < size) {
+            Need(1, what);
+            const std::size_t take = std::min<std::size_t>(size - m_scratch.size(),
+                                                           static_cast<std::size_t>(m_end - m_cur));
+            m_scratch.append(m_cur, take);
+            m_cur += take;
+        }
+        return m_scratch;
+    }
+
     static std::string Printable(std::string_view name) {
         std::string out;
         for (char c : name) out += (c >= 0x20 && c < 0x7F) ? c : '?';
@@ -403,7 +435,11 @@ private:
 
     // Makes n bytes (n <= the window size) available at m_cur.
     void Need(std::size_t n, const char* what) {
-        if (static_cast<std::size_t>(m_end - m_cur) >= n) return;
+        if (static_cast<std::size_t>(m_end - m_cur) < n) [[unlikely]]
+            NeedSlow(n, what);
+    }
+
+    [[gnu::noinline]] void NeedSlow(std::size_t n, const char* what) {
         if (m_source) Refill(n);
         if (static_cast<std::size_t>(m_end - m_cur) < n) Fail(std::string("the file ends inside ") + what, Offset());
     }
@@ -439,6 +475,9 @@ private:
     // Every index a class was given, in rising order: a file may announce a class
     // again, and the earlier index stays valid.
     std::vector<std::pair<std::uint64_t, ClassId>> m_classes;
+    static constexpr std::uint32_t kClassesMax = 0xFFFFFFFFu;
+    std::uint16_t m_lastTag = kNewClassTag;  // the last class tag by index, and its class
+    ClassId m_lastTagClass = ClassId::Count;
     std::uint64_t m_nextIndex = 1;
     std::uint64_t m_budget;
     TextArena m_arena;
