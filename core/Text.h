@@ -18,6 +18,20 @@ namespace qv2 {
 
 class TextArena;
 
+// Up to eight bytes (n <= 8) as a little-endian integer, read without going past them.
+// Kept in registers: a copy of a variable length through memory stalls the load after it.
+inline std::uint64_t LoadUpTo8(const char* p, std::size_t n) noexcept {
+    const auto* u = reinterpret_cast<const unsigned char*>(p);
+    if (n >= 4) {
+        std::uint32_t low, high;
+        std::memcpy(&low, u, 4);
+        std::memcpy(&high, u + n - 4, 4);
+        return low | (std::uint64_t{high} << (8 * (n - 4)));
+    }
+    if (n == 0) return 0;
+    return std::uint64_t{u[0]} | (std::uint64_t{u[n / 2]} << (8 * (n / 2))) | (std::uint64_t{u[n - 1]} << (8 * (n - 1)));
+}
+
 class Text {
 public:
     Text() noexcept = default;
@@ -97,21 +111,8 @@ private:
                (s.size() == kInlineFull && static_cast<unsigned char>(s[7]) >= 0x10 && static_cast<unsigned char>(s[7]) < 0x80);
     }
     static std::uint64_t InlineBits(std::string_view s) noexcept {
-        const std::uint64_t bits = LoadShort(s.data(), s.size());
+        const std::uint64_t bits = LoadUpTo8(s.data(), s.size());
         return s.size() == kInlineFull ? bits : bits | ((std::uint64_t{0x80} | s.size()) << 56);
-    }
-    // Up to eight bytes as an integer, read without going past them. Kept in registers:
-    // a copy of a variable length through memory stalls the load that follows it.
-    static std::uint64_t LoadShort(const char* p, std::size_t n) noexcept {
-        const auto* u = reinterpret_cast<const unsigned char*>(p);
-        if (n >= 4) {
-            std::uint32_t low, high;
-            std::memcpy(&low, u, 4);
-            std::memcpy(&high, u + n - 4, 4);
-            return low | (std::uint64_t{high} << (8 * (n - 4)));
-        }
-        if (n == 0) return 0;
-        return std::uint64_t{u[0]} | (std::uint64_t{u[n / 2]} << (8 * (n / 2))) | (std::uint64_t{u[n - 1]} << (8 * (n - 1)));
     }
     void Assign(std::string_view s);
     void Retain() const noexcept {

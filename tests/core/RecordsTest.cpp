@@ -45,6 +45,22 @@ TEST(FileRecord, SizeTextCountsMebibytes) {
     for (const auto& c : cases) EXPECT_EQ(File("a", c.bytes).SizeText(), c.text) << c.bytes;
 }
 
+// Plain decimal sizes are read on a quick path; every text must read as the general
+// reading of the size field reads it.
+TEST(FileRecord, SizeBytesAgreesWithTheGeneralReading) {
+    const char* sizes[] = {"0", "7", "42", "999", "1000", "65535", "1234567", "12345678", "99999999",
+                           "00000001", "123456789", "999999999999999", "9999999999999999", "", " 1",
+                           "1 ", "12a45678", "1234567/", "1234567:", "+1", "-5", "1e3", "12.5", "0x10",
+                           "\xb1\xb2\xb3\xb4\xb5\xb6\xb7\xb8"};
+    for (const char* size : sizes) {
+        const CQVFileData f = File("a", size);
+        EXPECT_EQ(f.SizeBytes(), qv2::ParseDouble(size)) << size;
+    }
+    CQVFileData withNul;
+    withNul.m_strSize = std::string_view("1234\0" "567", 8);
+    EXPECT_EQ(withNul.SizeBytes(), qv2::ParseDouble(withNul.m_strSize.view())) << "NUL inside";
+}
+
 TEST(DiscRecord, DerivedValues) {
     CQVDisc disc;
     EXPECT_EQ(disc.FileCount(), 0u);
