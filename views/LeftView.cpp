@@ -24,6 +24,8 @@
 namespace {
 
 constexpr int kLabelBytesRole = Qt::UserRole + 1;
+// The tree text of a disc whose folder items are not built yet.
+constexpr int kPendingTreeRole = Qt::UserRole + 2;
 
 const char* const kClickCdIcon = "Please, click on the CD Icon.";
 const char* const kClickCdIconRename = "Please, click on the CD icon.";
@@ -82,6 +84,7 @@ CLeftView::CLeftView(CQV2Doc* document, QWidget* parent) : QTreeWidget(parent), 
     setItemDelegate(new CDiscLabelDelegate(this));
     setContextMenuPolicy(Qt::PreventContextMenu);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &CLeftView::OnSelectionChanged);
+    connect(this, &QTreeWidget::itemExpanded, this, &CLeftView::EnsureFolderItems);
 }
 
 std::string CLeftView::LabelOf(const QTreeWidgetItem* item) {
@@ -104,10 +107,65 @@ void CLeftView::OnInitialUpdate() {
         for (const QSize& size : open.availableSizes()) m_folderIcon.addPixmap(open.pixmap(size), QIcon::Selected);
         m_bFirstUpdate = false;
     }
-    // Built detached and added at once: a catalogue may hold thousands of discs.
+    // Built detached and added at once: a catalogue may hold thousands of discs. A
+    // disc's folders wait until it is opened; there may be a million of them.
     QList<QTreeWidgetItem*> tops;
-    for (const auto& disc : GetDocument()->Discs()) tops.append(BuildDiscItems(disc->m_strTree));
+    for (const auto& disc : GetDocument()->Discs()) tops.append(BuildDiscItemsLater(disc->m_strTree));
     addTopLevelItems(tops);
+}
+
+namespace {
+
+// Whether the tree text has folder lines, and whether one of them is no deeper than
+// the disc's own line (such a folder stands beside the disc, at the top).
+struct TreeShape {
+    bool hasFolders = false;
+    bool foldersAtTop = false;
+};
+
+TreeShape ShapeOf(std::string_view treeText) {
+    TreeShape shape;
+    const auto firstEnd = treeText.find("\r\n");
+    if (firstEnd == std::string_view::npos) return shape;
+    const std::size_t firstDepth = treeText.find_first_not_of('\t');
+    for (std::size_t pos = firstEnd + 2;;) {
+        const auto end = treeText.find("\r\n", pos);
+        if (end == std::string_view::npos) break;
+        const std::string_view line = treeText.substr(pos, end - pos);
+        pos = end + 2;
+        if (line.empty()) continue;
+        shape.hasFolders = true;
+        std::size_t tabs = 0;
+        while (tabs < line.size() && line[tabs] == '\t') ++tabs;
+        if (tabs <= firstDepth) shape.foldersAtTop = true;
+    }
+    return shape;
+}
+
+}  // namespace
+
+QList<QTreeWidgetItem*> CLeftView::BuildDiscItemsLater(std::string_view treeText) const {
+    const TreeShape shape = ShapeOf(treeText);
+    if (!shape.hasFolders || shape.foldersAtTop) return BuildDiscItems(treeText);
+    const auto firstEnd = treeText.find("\r\n");
+    QList<QTreeWidgetItem*> tops = BuildDiscItems(treeText.substr(0, firstEnd + 2));
+    QTreeWidgetItem* root = tops.front();
+    root->setData(0, kPendingTreeRole, QByteArray(treeText.data(), static_cast<qsizetype>(treeText.size())));
+    root->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    return tops;
+}
+
+void CLeftView::EnsureFolderItems(QTreeWidgetItem* item) {
+    if (!item || item->parent()) return;
+    const QVariant pending = item->data(0, kPendingTreeRole);
+    if (!pending.isValid()) return;
+    const QByteArray treeText = pending.toByteArray();
+    const QSignalBlocker blocker(this);
+    item->setData(0, kPendingTreeRole, QVariant());
+    item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+    QList<QTreeWidgetItem*> built = BuildDiscItems(std::string_view(treeText.constData(), treeText.size()));
+    item->addChildren(built.front()->takeChildren());
+    qDeleteAll(built);
 }
 
 QList<QTreeWidgetItem*> CLeftView::BuildDiscItems(std::string_view treeText) const {
@@ -243,6 +301,7 @@ void CLeftView::OnSelectionChanged() {
     doc.m_nDeleteTarget = qv2::cmd::del::kDisc;
     QTreeWidgetItem* s = SelectedItem();
     if (!s) return;
+    EnsureFolderItems(s);
     const std::string label = LabelOf(s);
     const std::string w(qv2::FirstWord(label));
     if (const CQVDisc* disc = doc.Discs().FindDisc(w)) {
@@ -356,6 +415,7 @@ void CLeftView::DeleteSelectedDisc() {
 
 void CLeftView::RevealFile(QTreeWidgetItem* discItem, const CQVFileData& file) {
     if (!discItem) return;
+    EnsureFolderItems(discItem);
     setCurrentItem(discItem);
     discItem->setExpanded(true);
     const CQVDisc& current = GetDocument()->m_pCurrentDisc;

@@ -45,6 +45,8 @@ public:
     // Selects the folder that holds the file, and the file's row in the file list.
     void RevealFile(QTreeWidgetItem* discItem, const CQVFileData& file) override;
     void SelectFirstVisible() override;
+    // Builds the folder items of a disc's root item, when they wait to be built.
+    void EnsureFolderItems(QTreeWidgetItem* item);
     // The selected item and the root item above it.
     QTreeWidgetItem* SelectedItem() const;
     QTreeWidgetItem* SelectedRoot() const;
@@ -73,6 +75,9 @@ protected:
 private:
     friend class CDiscLabelDelegate;
     QList<QTreeWidgetItem*> BuildDiscItems(std::string_view treeText) const;
+    // The disc's root item alone, its folders kept to be built when it is opened;
+    // all items at once for a tree without folders or with folders beside the disc.
+    QList<QTreeWidgetItem*> BuildDiscItemsLater(std::string_view treeText) const;
     QTreeWidgetItem* InsertDiscItemsAt(std::string_view treeText, int position);
     void OnSelectionChanged();
     void OnEndLabelEdit(const QString& editedText);

@@ -100,7 +100,9 @@ int main(int argc, char** argv) {
         for (QTreeWidgetItemIterator it(tree); *it; ++it) ++treeItems;
 
         for (const auto& [number, times] : {std::pair{number10k, &select10k}, std::pair{number100k, &select100k}}) {
-            QTreeWidgetItem* folder = tree->FindDiscItem(number)->child(0);
+            QTreeWidgetItem* discItem = tree->FindDiscItem(number);
+            tree->EnsureFolderItems(discItem);  // as opening the disc does
+            QTreeWidgetItem* folder = discItem->child(0);
             timer.restart();
             tree->setCurrentItem(folder);
             Settle();

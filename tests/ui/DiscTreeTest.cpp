@@ -33,6 +33,48 @@ TEST_F(DiscTree, TreeTextLinesBecomeItems) {
     EXPECT_EQ(CLeftView::ItemPath(TreeItem({"9 Odd", "next", "inner"})), "9 Odd\\next\\inner");
 }
 
+// A disc's folder items are built when it is opened, and then stand as they would
+// have stood if built at once, whatever the shape of the tree text.
+TEST_F(DiscTree, FolderItemsAreBuiltWhenADiscIsOpened) {
+    struct Case {
+        const char* tree;
+        bool waits;  // built when opened, not at the start
+    };
+    const Case cases[] = {
+        {"2 Music\r\n\trock\r\n\t\tlive\r\n\tjazz\r\n", true},
+        {"2 Odd\r\n\t\tdeep\r\n\r\n\tnext\r\n\t\tinner\r\n\tlast\r\ntrailing", true},
+        {"\t2 Shifted\r\n\t\tsub\r\n", true},
+        {"2 Beside\r\n\ta\r\nb\r\n\tc\r\n", false},  // "b" stands beside the disc
+        {"2 Bare\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tree);
+        Start();
+        Tree()->InsertDiscTree("1 First\r\n");
+        Tree()->InsertDiscTree(c.tree);
+        const std::vector<std::string> built = TreeLines();
+        m_app.reset();
+
+        auto disc = MakeDisc("2", "Any", {}, {{"e:\\", "a.txt", "1"}});
+        disc->m_strTree = c.tree;
+        Start({WriteCatalogue("lazy.qvd", {MakeDisc("1", "First", {}, {{"e:\\", "b.txt", "1"}}), disc})});
+        QTreeWidgetItem* root = Tree()->topLevelItem(1);
+        ASSERT_NE(root, nullptr);
+        EXPECT_EQ(root->childIndicatorPolicy() == QTreeWidgetItem::ShowIndicator, c.waits);
+        if (c.waits) {
+            EXPECT_EQ(root->childCount(), 0);
+            // The user opens it with the arrow key, before selecting it: its folders are there.
+            Tree()->setCurrentItem(root, 0, QItemSelectionModel::NoUpdate);
+            EXPECT_EQ(root->childCount(), 0);
+            PressKey(Tree(), Qt::Key_Right);
+            EXPECT_TRUE(root->isExpanded());
+            EXPECT_GT(root->childCount(), 0);
+        }
+        EXPECT_EQ(TreeLines(), built);
+        m_app.reset();
+    }
+}
+
 // Hand-made and foreign files may hold a tree text without any line end.
 TEST_F(DiscTree, TreeTextWithoutLineEndIsTheDiscsLabel) {
     auto flat = MakeDisc("3", "Flat", {}, {{"e:\\", "flat.txt", "1"}});

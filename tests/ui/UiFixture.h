@@ -134,11 +134,14 @@ protected:
     CLeftView* Tree() const { return Frame()->TreePane(); }
     CQV2View* Files() const { return Frame()->FilePane(); }
 
-    // The tree as lines: depth in tabs, then the label shown.
+    // The tree as lines, every disc opened: depth in tabs, then the label shown.
     std::vector<std::string> TreeLines() const {
         std::vector<std::string> lines;
         std::vector<std::pair<QTreeWidgetItem*, int>> pending;
-        for (int i = Tree()->topLevelItemCount() - 1; i >= 0; --i) pending.push_back({Tree()->topLevelItem(i), 0});
+        for (int i = Tree()->topLevelItemCount() - 1; i >= 0; --i) {
+            Tree()->EnsureFolderItems(Tree()->topLevelItem(i));
+            pending.push_back({Tree()->topLevelItem(i), 0});
+        }
         while (!pending.empty()) {
             auto [item, depth] = pending.back();
             pending.pop_back();
@@ -161,10 +164,12 @@ protected:
         }
         return rows;
     }
-    // The item at a tree path of labels ("1 Music", "rock").
+    // The item at a tree path of labels ("1 Music", "rock"); a disc's folder items are
+    // built on the way, as opening the disc builds them.
     QTreeWidgetItem* TreeItem(std::initializer_list<const char*> labels) const {
         QTreeWidgetItem* item = nullptr;
         for (const char* label : labels) {
+            if (item) Tree()->EnsureFolderItems(item);
             QTreeWidgetItem* next = nullptr;
             const int count = item ? item->childCount() : Tree()->topLevelItemCount();
             for (int i = 0; i < count && !next; ++i) {
