@@ -63,6 +63,9 @@ CDialogSettings::CDialogSettings(QWidget* parent) : QDialog(parent) {
     connect(m_pOk, &QPushButton::clicked, this, &CDialogSettings::accept);
     connect(m_pCancel, &QPushButton::clicked, this, &CDialogSettings::reject);
     connect(m_pPages, &QListWidget::itemClicked, this, &CDialogSettings::OnClickPageList);
+    // The arrow keys move through the pages as clicks do.
+    connect(m_pPages, &QListWidget::currentItemChanged, this,
+            [this](QListWidgetItem* item) { OnClickPageList(item); });
     resize(520, 340);
 }
 
@@ -73,7 +76,8 @@ int CDialogSettings::exec() {
 
 void CDialogSettings::OnInitDialog() {
     // Each item goes to the top: "Search" shows first, "CDDB" second.
-    m_pPages->insertItem(0, new QListWidgetItem(qv2::FormIcon(kCddbPageIcon), kCddbPage));
+    auto* cddbItem = new QListWidgetItem(qv2::FormIcon(kCddbPageIcon), kCddbPage);
+    m_pPages->insertItem(0, cddbItem);
     m_pPages->insertItem(0, new QListWidgetItem(qv2::FormIcon(kListPageIcon), kListPage));
 
     if (!m_writeCatalogue) {
@@ -93,8 +97,9 @@ void CDialogSettings::OnInitDialog() {
     m_pListPage->m_strPathName = m_strPathName;
     m_pListPage->m_pDiscs = m_pDiscs;
 
-    // Shown first: the CDDB page.
+    // Shown first: the CDDB page, its item marked so the list tells which page is up.
     m_pPlaceholder->setCurrentWidget(m_pCddbPage);
+    m_pPages->setCurrentItem(cddbItem);
 }
 
 void CDialogSettings::OnClickPageList(QListWidgetItem* item) {

@@ -99,6 +99,7 @@ TEST_F(SettingsDialog, ANewCatalogueOpensOnTheCddbPageWithTheCentralServer) {
         EXPECT_EQ(d.PageList()->item(1)->text(), "CDDB");
         EXPECT_TRUE(d.CddbPage()->isVisible());
         EXPECT_FALSE(d.ListPage()->isVisible());
+        EXPECT_EQ(d.PageList()->currentItem()->text(), "CDDB");
 
         QComboBox* sites = d.CddbPage()->SiteBox();
         EXPECT_EQ(sites->currentText().toStdString(), cddb::Sites()[0].entry);
@@ -112,6 +113,8 @@ TEST_F(SettingsDialog, ANewCatalogueOpensOnTheCddbPageWithTheCentralServer) {
         EXPECT_TRUE(Entries(*d.ListPage()).empty());  // no list chosen yet
         ClickPage(d, "CDDB");
         EXPECT_TRUE(d.CddbPage()->isVisible());
+        QTest::keyClick(d.PageList(), Qt::Key_Up);
+        EXPECT_TRUE(d.ListPage()->isVisible());
         Click(d.OkButton());
     });
     EXPECT_EQ(Settings().ActiveCddbSite(), cddb::Sites()[0].entry);
