@@ -435,6 +435,24 @@ TEST_F(CddbDialog, SettingsWithoutCddbEntryAreAnUndefinedError) {
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"CCommandsView::OnButtonCddb() #Undefined Error."});
 }
 
+// The tree renames only a selected disc item and drops a leading number of a label:
+// neither may spoil the album title.
+TEST_F(CddbDialog, ATitleStartingWithANumberRenamesTheDiscAlsoFromAFolder) {
+    m_entry[1] = "DTITLE=Artist / 1999 Live";
+    auto disc = AudioDisc("4");
+    disc->m_strTree += "\textras\r\n";
+    StartWith({disc});
+    ClickItem(TreeItem({"4 Untitled", "extras"}));
+    WhenOpen([&](CDialogCddb& d) {
+        Query(d);
+        Click(d.OkButton());
+    });
+    ClickCddbButton();
+    EXPECT_EQ(Disc("4").m_strName, "1999 Live");
+    EXPECT_NE(TreeItem({"4 1999 Live"}), nullptr);
+    EXPECT_TRUE(m_messages.Texts().empty());
+}
+
 // A renamed track is still TrackNN.cda on the CD: a second lookup finds the drive.
 TEST_F(CddbDialog, ASecondLookupFindsTheRenamedDisc) {
     StartWith({AudioDisc("4")});
