@@ -82,7 +82,8 @@ private:
         // The socket outlives the peer long enough to send a refusal, and no longer.
         QTcpSocket* socket = m_socket;
         socket->disconnect(this);
-        socket->setParent(nullptr);
+        // Held by the server, so that a program ending meanwhile still frees it.
+        socket->setParent(&m_server);
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         QTimer::singleShot(2000, socket, [socket] {
             socket->abort();
