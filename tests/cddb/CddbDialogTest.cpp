@@ -301,7 +301,9 @@ TEST_F(CddbDialog, OkWithoutAResultIsAnErrorFromCddb) {
             if (std::string(c.name) != "no query") Query(d);
             stayedOpen = d.isVisible();
             EXPECT_EQ(Label(d, CDialogCddb::kStaticArtist), "");
-            if (std::string(c.name) != "no query") EXPECT_TRUE(Rows(d).empty());
+            if (std::string(c.name) != "no query") {
+                EXPECT_TRUE(Rows(d).empty());
+            }
             Click(d.OkButton());
         });
         ClickCddbButton();
