@@ -437,6 +437,26 @@ TEST_F(CddbDialog, SettingsWithoutCddbEntryAreAnUndefinedError) {
     EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"CCommandsView::OnButtonCddb() #Undefined Error."});
 }
 
+// No category list: the stop box with the transport's text, and the rest of the opening.
+TEST_F(CddbDialog, ACategoryListThatCannotBeFetchedLeavesTheDialogUsable) {
+    cddb::CLookupServices services = cddb::DefaultServices();
+    services.defaultHost = "127.0.0.1:" + std::to_string(LoopbackHttpServer::ClosedPort());
+    cddb::SetServices(services);
+    StartWith({AudioDisc("4")});
+    WhenOpen([&](CDialogCddb& d) {
+        EXPECT_EQ(Rows(d).size(), 12u);
+        EXPECT_EQ(Control<QComboBox>(d, CDialogCddb::kComboCategory)->count(), 1);
+        EXPECT_TRUE(Control<QCheckBox>(d, CDialogCddb::kCheckReplaceName)->isEnabled());
+        Query(d);  // the chosen site still answers
+        EXPECT_EQ(Label(d, CDialogCddb::kStaticTitle), "Album");
+        Click(d.CancelButton());
+    });
+    ClickCddbButton();
+    ASSERT_EQ(m_messages.Messages().size(), 1u);
+    EXPECT_EQ(m_messages.Messages()[0].icon, MsgIcon::Error);
+    EXPECT_NE(m_messages.Texts()[0].find("onnect"), std::string::npos) << m_messages.Texts()[0];
+}
+
 // The tree renames only a selected disc item and drops a leading number of a label:
 // neither may spoil the album title.
 TEST_F(CddbDialog, ATitleStartingWithANumberRenamesTheDiscAlsoFromAFolder) {
