@@ -20,6 +20,7 @@
 #include "platform/qt/Desktop.h"
 #include "platform/sys/Drives.h"
 #include "search/DialogSearchProgress.h"
+#include "search/FoundFileActions.h"
 #include "search/SearchIds.h"
 #include "search/SearchResultsList.h"
 #include "shell/Panes.h"
@@ -34,7 +35,6 @@ namespace search = qv2::search;
 
 constexpr const char* kEnterPattern = "Please, enter the name to search for.";
 constexpr const char* kDeleteFault = "CDialogSearch::OnSearchDelete() #Undefined Error";
-constexpr const char* kOpenFailed = "File Opening Failed";
 
 // Up to this many rows, hits show at every turn of the events.
 constexpr int kRowsShownAtOnce = 10000;
@@ -284,60 +284,14 @@ void CDialogSearch::OnResultDoubleClicked() {
         OnSearchGoto();
 }
 
-CQVDisc* CDialogSearch::DiscOfMarkedRow(const search::CSearchHit& hit) const {
-    return hit.disc ? m_pDocument->Discs().FindDisc(hit.disc->m_strNumber) : nullptr;
-}
-
-const CQVFileData* CDialogSearch::RecordOnDisc(const search::CSearchHit& hit, const CQVDisc& disc, bool sameSize) const {
-    const CQVFileData* own = hit.Record();
-    if (!own) return nullptr;
-    // The row's own record while its disc is still the catalogue's; after New or Open
-    // the disc of that number is searched for a record that looks the same.
-    if (&disc == hit.disc.get()) return own;
-    const std::string wanted = qv2::AsciiLower(own->m_strFileName.view());
-    const std::string size = search::ResultSize(own->m_strSize.view());
-    for (const CQVFileData& record : disc.m_files)
-        if (qv2::AsciiLower(record.m_strFileName.view()) == wanted &&
-            (!sameSize || search::ResultSize(record.m_strSize.view()) == size))
-            return &record;
-    return nullptr;
-}
-
 void CDialogSearch::OnSearchOpen() {
-    while (true) {
-        const search::CSearchHit* hit = m_pResults->MarkedHit();
-        if (!hit || !hit->IsFile()) return;
-        const std::string number = hit->disc->m_strNumber;
-        std::string path;
-        if (const CQVDisc* disc = DiscOfMarkedRow(*hit))
-            if (const CQVFileData* record = RecordOnDisc(*hit, *disc, true))
-                path = search::TrackPathOnCd(record->m_strFolder.str() + record->m_strFileName.str());
-        if (!path.empty()) {
-            if (const auto located = qv2::drives::CDriveTable::Current().LocateOnCdDrive(path)) {
-                if (!qv2::desktop::OpenFile(located->hostPath)) qv2::ShowMessage(kOpenFailed, qv2::MsgIcon::Error);
-                return;
-            }
-        }
-        const std::string prompt = "Please, insert CD " + qv2::codec::ToScreen(number) + " and then press OK.";
-        if (qv2::ShowMessage(prompt, qv2::MsgIcon::Exclamation, qv2::MsgButtons::OkCancel) != qv2::MsgAnswer::Ok) return;
-    }
+    if (const search::CSearchHit* hit = m_pResults->MarkedHit()) search::OpenFoundFile(*m_pDocument, *hit);
 }
 
 void CDialogSearch::OnSearchGoto() {
     const search::CSearchHit* hit = m_pResults->MarkedHit();
     if (!hit) return;
-    qv2::IDiscTree* tree = m_pDocument->DiscTree();
-    if (CQVDisc* disc = DiscOfMarkedRow(*hit); disc && tree) {
-        const std::string number = disc->m_strNumber;
-        if (m_nResultKind == 2) {
-            tree->SelectDiscItem(number);
-        } else if (const CQVFileData* record = RecordOnDisc(*hit, *disc, false)) {
-            if (m_strLastGotoNumber != number)
-                if (QTreeWidgetItem* last = tree->FindDiscItem(m_strLastGotoNumber)) last->setExpanded(false);
-            m_strLastGotoNumber = number;
-            tree->RevealFile(tree->FindDiscItem(number), *record);
-        }
-    }
+    search::GoToFound(*m_pDocument, *hit, m_strLastGotoNumber);
     // The main window shows the result.
     showMinimized();
 }

@@ -94,10 +94,6 @@ private:
     void ShowResultMenu(const QPoint& position);
     void ShowCategoryMenu(const QPoint& position);
     void OnResultDoubleClicked();
-    // The disc of the marked row as the catalogue has it now, and the row's record on
-    // it, found as the row shows it.
-    CQVDisc* DiscOfMarkedRow(const qv2::search::CSearchHit& hit) const;
-    const CQVFileData* RecordOnDisc(const qv2::search::CSearchHit& hit, const CQVDisc& disc, bool sameSize) const;
 
     CQV2Doc* m_pDocument;
     qv2::ICommandsPanel& m_owner;

@@ -10,6 +10,8 @@ namespace {
 
 constexpr int kDiscWidths[] = {200, 70, 70};
 constexpr int kFileWidths[] = {180, 50, 68, 45};
+constexpr int kCopyWidths[] = {55, 220, 80, 45, 300};
+constexpr int kCopySizeColumn = 2;
 constexpr int kFileSizeColumn = 2;
 constexpr int kFileTypeColumn = 3;
 
@@ -44,12 +46,17 @@ void CSearchResultsList::MakeColumns(CSearchResultsModel::Kind kind) {
     if (m_model->GetKind() != CSearchResultsModel::Kind::None) return;
     m_model->SetKind(kind);
     const bool discs = kind == CSearchResultsModel::Kind::Discs;
+    const bool copies = kind == CSearchResultsModel::Kind::Copies;
     const int count = m_model->columnCount();
     // Laid out for a small font: the widths grow with the desktop's so sizes and types fit,
     // and never narrower than the heading.
     for (int column = 0; column < count; ++column) {
-        const QString widest = discs ? QString() : column == kFileSizeColumn ? "0000.000 MB" : column == kFileTypeColumn ? "MPEG" : QString();
-        const int laidOut = discs ? kDiscWidths[column] : kFileWidths[column];
+        const QString widest = discs    ? QString()
+                               : copies ? (column == kCopySizeColumn ? "0000.000 MB" : QString())
+                               : column == kFileSizeColumn ? "0000.000 MB"
+                               : column == kFileTypeColumn ? "MPEG"
+                                                           : QString();
+        const int laidOut = discs ? kDiscWidths[column] : copies ? kCopyWidths[column] : kFileWidths[column];
         setColumnWidth(column, std::max(qv2::listui::ScaledColumnWidth(laidOut, *this, widest), HeadingWidth(column)));
     }
     qv2::listui::ResetSortState(m_sortState, count, false);

@@ -31,6 +31,22 @@ constexpr ColumnSpec kFileColumns[] = {
     {"Type", Qt::AlignRight, listui::kSortText},
 };
 
+constexpr ColumnSpec kCopyColumns[] = {
+    {"Group", Qt::AlignRight, listui::kSortInteger},
+    {"File Name", Qt::AlignLeft, listui::kSortText},
+    {"Size", Qt::AlignRight, listui::kSortLeadingNumber},
+    {"Nr", Qt::AlignHCenter, listui::kSortInteger},
+    {"Folder", Qt::AlignLeft, listui::kSortText},
+};
+
+const ColumnSpec& Column(CSearchResultsModel::Kind kind, int column) {
+    switch (kind) {
+        case CSearchResultsModel::Kind::Discs: return kDiscColumns[column];
+        case CSearchResultsModel::Kind::Copies: return kCopyColumns[column];
+        default: return kFileColumns[column];
+    }
+}
+
 }  // namespace
 
 CSearchResultsModel::CSearchResultsModel(QObject* parent) : QAbstractTableModel(parent) {}
@@ -41,6 +57,7 @@ void CSearchResultsModel::SetKind(Kind kind) {
     m_kind = kind;
     m_hits.clear();
     m_rows.clear();
+    m_groups.clear();
     endResetModel();
     emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
@@ -57,11 +74,25 @@ void CSearchResultsModel::InsertAtTop(std::vector<qv2::search::CSearchHit>& hits
     hits.clear();
 }
 
+void CSearchResultsModel::AppendGroup(std::uint32_t group, std::vector<qv2::search::CSearchHit>& copies) {
+    if (copies.empty()) return;
+    const int first = static_cast<int>(m_rows.size());
+    beginInsertRows({}, first, first + static_cast<int>(copies.size()) - 1);
+    for (auto& hit : copies) {
+        m_rows.push_back(static_cast<std::uint32_t>(m_hits.size()));
+        m_hits.push_back(std::move(hit));
+        m_groups.push_back(group);
+    }
+    endInsertRows();
+    copies.clear();
+}
+
 void CSearchResultsModel::Clear() {
     if (m_rows.empty()) return;
     beginResetModel();
     m_hits.clear();
     m_rows.clear();
+    m_groups.clear();
     endResetModel();
 }
 
@@ -84,6 +115,16 @@ std::string CSearchResultsModel::CellText(int row, int column) const {
     }
     const CQVFileData* record = hit->Record();
     if (!record) return {};
+    if (m_kind == Kind::Copies) {
+        switch (column) {
+            case 0: return std::to_string(m_groups[m_rows[static_cast<std::size_t>(row)]]);
+            case 1: return record->m_strFileName.str();
+            case 2: return qv2::search::ResultSize(record->m_strSize.view());
+            case 3: return disc.m_strNumber;
+            case 4: return record->m_strFolder.str();
+            default: return {};
+        }
+    }
     switch (column) {
         case 0: return qv2::search::ResultFileName(record->m_strFileName.view());
         case 1: return disc.m_strNumber;
@@ -95,7 +136,7 @@ std::string CSearchResultsModel::CellText(int row, int column) const {
 
 int CSearchResultsModel::ColumnKind(int column) const {
     if (column < 0 || column >= columnCount()) return 0;
-    return m_kind == Kind::Discs ? kDiscColumns[column].kind : kFileColumns[column].kind;
+    return Column(m_kind, column).kind;
 }
 
 void CSearchResultsModel::SortRows(int column, bool ascending) {
@@ -139,6 +180,7 @@ int CSearchResultsModel::columnCount(const QModelIndex& parent) const {
     switch (m_kind) {
         case Kind::Discs: return 3;
         case Kind::Files: return 4;
+        case Kind::Copies: return 5;
         default: return 0;
     }
 }
@@ -150,11 +192,10 @@ QVariant CSearchResultsModel::data(const QModelIndex& index, int role) const {
     switch (role) {
         case Qt::DisplayRole: return qv2::ToScreenText(CellText(row, column));
         case Qt::TextAlignmentRole: {
-            const ColumnSpec& spec = m_kind == Kind::Discs ? kDiscColumns[column] : kFileColumns[column];
-            return QVariant::fromValue(spec.alignment | Qt::AlignVCenter);
+            return QVariant::fromValue(Column(m_kind, column).alignment | Qt::AlignVCenter);
         }
         case Qt::DecorationRole: {
-            if (column != 0) return {};
+            if (column != (m_kind == Kind::Copies ? 1 : 0)) return {};
             if (m_kind == Kind::Discs) return qv2::pictures::Picture(qv2::pictures::kDiscIcon);
             const qv2::search::CSearchHit* hit = Hit(row);
             const CQVFileData* record = hit ? hit->Record() : nullptr;
@@ -166,7 +207,7 @@ QVariant CSearchResultsModel::data(const QModelIndex& index, int role) const {
 
 QVariant CSearchResultsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
-    const ColumnSpec& spec = m_kind == Kind::Discs ? kDiscColumns[section] : kFileColumns[section];
+    const ColumnSpec& spec = Column(m_kind, section);
     if (role == Qt::DisplayRole) return QString::fromLatin1(spec.heading);
     if (role == Qt::TextAlignmentRole) return QVariant::fromValue(spec.alignment | Qt::AlignVCenter);
     return {};

@@ -16,7 +16,8 @@ class CSearchResultsModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     // Disc rows: CD Name, CD Number, Location. File rows: File Name, Nr, Size, Type.
-    enum class Kind { None, Discs, Files };
+    // Copy rows (the duplicate window): Group, File Name, Size, Nr, Folder.
+    enum class Kind { None, Discs, Files, Copies };
 
     explicit CSearchResultsModel(QObject* parent = nullptr);
 
@@ -25,6 +26,8 @@ public:
     Kind GetKind() const { return m_kind; }
     // Puts the hits at the top, the last of them first.
     void InsertAtTop(std::vector<qv2::search::CSearchHit>& hits);
+    // Copy rows: puts the copies of one group below the rows there are.
+    void AppendGroup(std::uint32_t group, std::vector<qv2::search::CSearchHit>& copies);
     void Clear();
 
     const qv2::search::CSearchHit* Hit(int row) const;
@@ -44,4 +47,5 @@ private:
     Kind m_kind = Kind::None;
     std::vector<qv2::search::CSearchHit> m_hits;  // in the order they came
     std::deque<std::uint32_t> m_rows;             // row -> index into m_hits
+    std::vector<std::uint32_t> m_groups;          // copy rows: the group of each hit
 };

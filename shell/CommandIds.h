@@ -43,6 +43,7 @@ inline constexpr int kChat = 32825;
 
 // Commands this program added.
 inline constexpr int kFileExport = 32840;
+inline constexpr int kFindDuplicates = 32841;
 
 // Values of CQV2Doc::m_nEnterTarget: what Ctrl+Enter runs.
 namespace enter {

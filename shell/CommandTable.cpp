@@ -98,6 +98,8 @@ std::vector<CCommand> MakeTable() {
         {.id = kCdSearchKey, .keys = {Ctrl(Qt::Key_Q)}, .handler = [](CQV2App& app) { Doc(app).OnCdSearch(); }},
         {.id = kFileSearch, .menu = kSearch, .text = "File Search\tCtrl+Enter", .picture = 276,
          .handler = [](CQV2App& app) { Doc(app).OnFileSearch(); }},
+        {.id = kFindDuplicates, .menu = kSearch, .text = "Find Duplicates", .separatorBefore = true,
+         .handler = [](CQV2App& app) { Doc(app).OnFindDuplicates(); }},
 
         // Help.
         {.id = kHelp, .menu = kHelpMenu, .text = "QV2 Help", .picture = 254,

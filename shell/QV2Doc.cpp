@@ -10,6 +10,7 @@
 #include "convert/DiscBuilder.h"
 #include "core/Messages.h"
 #include "export/ExportCommand.h"
+#include "search/DialogDuplicates.h"
 #include "platform/qt/Desktop.h"
 #include "platform/qt/FileDialogs.h"
 #include "platform/qt/ProfileStore.h"
@@ -198,6 +199,8 @@ void CQV2Doc::OnCdSearch() {
 void CQV2Doc::OnFileSearch() {
     if (auto* commands = CommandsPanel()) commands->OnButtonFileSearch();
 }
+
+void CQV2Doc::OnFindDuplicates() { CDialogDuplicates::ShowFor(*this); }
 
 void CQV2Doc::OnEnterKey() {
     namespace enter = qv2::cmd::enter;

@@ -88,6 +88,7 @@ public:
     void OnShowNotAvailable();
     void OnCdSearch();
     void OnFileSearch();
+    void OnFindDuplicates();
     void OnEnterKey();
     void OnDeleteKey();
     void OnLargeIcons();

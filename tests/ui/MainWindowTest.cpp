@@ -112,7 +112,7 @@ TEST_F(MainWindow, MenuTextsPicturesAndIconCommandStates) {
         "&View", "  Large Icons", "  Small Icons",
         "&Lend", "  CD Lend / Borrow\tCtrl+Enter", "  Get Back\tCtrl+B", "  Show Available CDs\tCtrl+H",
         "  Show Non-Available CDs\tCtrl+Enter",
-        "&Search", "  CD Search\tCtrl+Q", "  File Search\tCtrl+Enter",
+        "&Search", "  CD Search\tCtrl+Q", "  File Search\tCtrl+Enter", "  Find Duplicates",
         "&Help", "  QV2 Help", "  Tips And Tricks", "  &About QV2..."};
     EXPECT_EQ(items, expected);
 
