@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <functional>
 
 #include "cddb/CddbServices.h"
@@ -344,6 +345,32 @@ TEST_F(CddbDialog, CancelAfterAQueryChangesNothing) {
     EXPECT_EQ(Disc("4").m_strArtist, "");
     EXPECT_FALSE(Doc()->IsModified());
     EXPECT_TRUE(m_messages.Texts().empty());
+}
+
+// A server that closes in the middle of an entry: the stop box says so and nothing of it is used.
+TEST_F(CddbDialog, ACutOffEntryIsAnErrorAndAppliesNothing) {
+    m_entry = {"210 rock 9a0b5a0c", "DTITLE=Artist / Album", "EXTD= YEAR: 1999", "TTITLE0=One"};
+    StartWith({AudioDisc("4")});
+    bool stayedOpen = false;
+    std::vector<std::string> rows;
+    WhenOpen([&](CDialogCddb& d) {
+        Query(d);
+        stayedOpen = d.isVisible();
+        rows = Rows(d);
+        EXPECT_EQ(Label(d, CDialogCddb::kStaticArtist), "");
+        Click(d.OkButton());
+    });
+    ClickCddbButton();
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "One"), 0);
+    ASSERT_FALSE(m_messages.Texts().empty());
+    EXPECT_NE(m_messages.Texts()[0].find("Incomplete reply"), std::string::npos) << m_messages.Texts()[0];
+    EXPECT_EQ(m_messages.Messages()[0].icon, MsgIcon::Error);
+    EXPECT_EQ(m_messages.Texts().back(), "Error from CDDB received");
+    EXPECT_EQ(FileNames(Disc("4")), TrackNames(12));
+    EXPECT_EQ(Disc("4").m_strName, "Untitled");
+    EXPECT_EQ(Disc("4").m_strArtist, "");
+    EXPECT_FALSE(Doc()->IsModified());
 }
 
 // A server that never answers: Cancel ends the wait and closes the dialog.
