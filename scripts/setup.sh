@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcurl4-openssl-dev libcdio-dev libcdio-utils libssl-dev zlib1g-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev time bc
   libdiscid-dev genisoimage fuseiso fuse3
   adwaita-icon-theme hicolor-icon-theme shared-mime-info
   tidy python3 desktop-file-utils libglib2.0-bin file
