@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -135,6 +136,10 @@ CDialogSearch::~CDialogSearch() = default;
 
 void CDialogSearch::OnInitDialog() {
     LoadRequest();
+    // A window of its own: desktops minimise a transient window together with its
+    // owner, and Go to minimises this one so that the main window shows the result.
+    winId();
+    if (QWindow* handle = windowHandle()) handle->setTransientParent(nullptr);
     show();
     raise();
     activateWindow();

@@ -6,6 +6,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 
 #include <chrono>
 #include <functional>
@@ -287,6 +288,11 @@ TEST_F(SearchWindow, GoToADiscSelectsItAndMinimises) {
     EXPECT_EQ(Doc()->m_pCurrentDisc.m_strNumber, "2");
     EXPECT_EQ(Tree()->currentItem(), TreeItem({"2 My CD"}));
     EXPECT_TRUE(window->isMinimized());
+    // Desktops minimise a window together with the one it is transient for, which
+    // would take the main window away with the result window.
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_EQ(window->windowHandle()->transientParent(), nullptr);
+    EXPECT_FALSE(Frame()->isMinimized());
 }
 
 TEST_F(SearchWindow, GoToAFileRevealsItAndCollapsesTheLastDisc) {
