@@ -30,6 +30,7 @@
 #include "shell/CommandIds.h"
 #include "shell/Panes.h"
 #include "shell/QV2Doc.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/IconButton.h"
 #include "widgets/ScreenText.h"
 
@@ -151,7 +152,7 @@ void CCommandsView::BuildControls() {
     m_pName = new QLineEdit(label);
     m_pArtist = new QLineEdit(label);
     m_pQuality = new QLineEdit(label);
-    m_pLocation = new QLabel(label);
+    m_pLocation = new qv2::CElidedLabel(label);
     remember(kEditNumber, m_pNumber);
     remember(kEditName, m_pName);
     remember(kEditArtist, m_pArtist);
@@ -226,7 +227,7 @@ void CCommandsView::BuildControls() {
     auto* stats = new QGroupBox("Stats", frame);
     auto* statsForm = new QFormLayout(stats);
     m_pDiscCount = new QLabel(stats);
-    m_pLastEntry = new QLabel(stats);
+    m_pLastEntry = new qv2::CElidedLabel(stats);
     remember(kStaticDiscCount, m_pDiscCount);
     remember(kStaticLastEntry, m_pLastEntry);
     statsForm->addRow("Number of CDs", m_pDiscCount);

@@ -59,6 +59,28 @@ TEST_F(Lending, LendStoresTheBorrowerAndTheDateAndSaves) {
     EXPECT_EQ(saved->m_pSettings.BorrowerNames(), expected);
 }
 
+TEST_F(Lending, ALongBorrowerOrLastNumberLeavesThePanelItsWidth) {
+    // Layouts pass a change up one level per turn of the events.
+    auto width = [this] {
+        for (int i = 0; i < 10; ++i) QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        return Panel()->minimumSizeHint().width();
+    };
+    StartLending();
+    const int before = width();
+    const QString borrower = QString(150, 'W');
+    TypeLendName(borrower);
+    Click(1018);
+    EXPECT_EQ(Location(), borrower);
+    EXPECT_LE(width(), before);
+
+    const std::string longNumber(120, '9');
+    ASSERT_TRUE(Doc()->OnOpenDocument(
+        WriteCatalogue("long.qvd", {MakeDisc("1", "Music", {}), MakeDisc(longNumber, "Last", {})})));
+    EXPECT_EQ(qobject_cast<QLabel*>(Panel()->Control(1027))->text(), QString::fromStdString(longNumber));
+    // The pane does not scroll sideways: a wider panel would push its buttons out of sight.
+    EXPECT_LE(width(), before);
+}
+
 TEST_F(Lending, LendRefusals) {
     StartLending();
     struct Case {
