@@ -79,7 +79,11 @@ std::optional<FileStamp> StampOfPath(const std::string& path) {
 FileReplacement::FileReplacement(const std::string& path) : m_target(FinalTarget(path)) {
     struct stat st {};
     if (::stat(m_target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) Throw(EISDIR);
-    m_fd = ::open(FolderOf(m_target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    // The unnamed file gets its name through /proc; without /proc it could get none.
+    if (::access("/proc/self/fd", X_OK) == 0)
+        m_fd = ::open(FolderOf(m_target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    else
+        errno = EOPNOTSUPP;
     if (m_fd < 0) {
         // No unnamed files here (or no kernel support): a named one beside the target.
         const int tmpfileError = errno;
