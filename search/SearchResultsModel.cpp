@@ -1,6 +1,8 @@
 #include "search/SearchResultsModel.h"
 
+#include <QGuiApplication>
 #include <QIcon>
+#include <QPalette>
 
 #include <algorithm>
 
@@ -193,6 +195,11 @@ QVariant CSearchResultsModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole: return qv2::ToScreenText(CellText(row, column));
         case Qt::TextAlignmentRole: {
             return QVariant::fromValue(Column(m_kind, column).alignment | Qt::AlignVCenter);
+        }
+        case Qt::BackgroundRole: {
+            // Every other group of copies is shaded, so the groups stand apart.
+            if (m_kind != Kind::Copies || m_groups[m_rows[static_cast<std::size_t>(row)]] % 2 == 1) return {};
+            return QGuiApplication::palette().brush(QPalette::AlternateBase);
         }
         case Qt::DecorationRole: {
             if (column != (m_kind == Kind::Copies ? 1 : 0)) return {};
