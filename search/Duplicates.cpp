@@ -96,12 +96,23 @@ std::vector<CDuplicateGroup> FindDuplicates(const CDiscList& catalogue, std::uin
     const KeyHash hasher;
     const KeyEqual equal;
 
+    // The keys and hashes first, in record order; then the table pass, which asks for
+    // the slot of a record some records ahead, so the memory waits overlap.
+    std::vector<Key> keys(count);
+    std::vector<std::uint64_t> hashes(count);
     ForEachRecord(catalogue, [&](std::uint32_t n, std::uint32_t d, std::uint32_t f, const CQVFileData& record) {
         records.disc[n] = d;
         records.file[n] = f;
-        const Key key{record.m_strFileName.view(), SizeInBytes(record.m_strSize.view())};
-        if (key.size < minSize) return;
-        const std::uint64_t hash = hasher(key);
+        keys[n] = Key{record.m_strFileName.view(), SizeInBytes(record.m_strSize.view())};
+        hashes[n] = hasher(keys[n]);
+    });
+    constexpr std::size_t kAhead = 16;
+    for (std::uint32_t n = 0; n < count; ++n) {
+        if (n + kAhead < count) __builtin_prefetch(&table[static_cast<std::size_t>(hashes[n + kAhead]) & mask]);
+        const Key& key = keys[n];
+        if (key.size < minSize) continue;
+        const std::uint64_t hash = hashes[n];
+        const std::uint32_t d = records.disc[n];
         std::size_t at = static_cast<std::size_t>(hash) & mask;
         while (table[at].entry != UINT32_MAX &&
                (table[at].hash != hash || !equal(entries[table[at].entry].key, key)))
@@ -109,7 +120,7 @@ std::vector<CDuplicateGroup> FindDuplicates(const CDiscList& catalogue, std::uin
         if (table[at].entry == UINT32_MAX) {
             table[at] = {hash, static_cast<std::uint32_t>(entries.size())};
             entries.push_back({key, Entry{d, 1, n, n, 1}});
-            return;
+            continue;
         }
         Entry& entry = entries[table[at].entry].entry;
         if (entry.lastDisc != d) {
@@ -119,7 +130,7 @@ std::vector<CDuplicateGroup> FindDuplicates(const CDiscList& catalogue, std::uin
         records.next[entry.last] = n;
         entry.last = n;
         ++entry.copies;
-    });
+    }
 
     struct Found {
         std::uint64_t wasted;
@@ -135,17 +146,21 @@ std::vector<CDuplicateGroup> FindDuplicates(const CDiscList& catalogue, std::uin
         return a.named->entry.first < b.named->entry.first;
     });
 
-    std::vector<CDuplicateGroup> groups;
-    groups.reserve(found.size());
-    for (const Found& f : found) {
-        const Named* named = f.named;
-        CDuplicateGroup group;
-        group.size = named->key.size;
-        group.discs = named->entry.discs;
-        group.copies.reserve(named->entry.copies);
-        for (std::uint32_t n = named->entry.first; n != UINT32_MAX; n = records.next[n])
+    // The groups are filled in the order their first copies came, which walks the
+    // records almost in order, and each is put at its place in the sorted list.
+    std::vector<std::uint32_t> place(entries.size(), UINT32_MAX);
+    for (std::size_t i = 0; i < found.size(); ++i)
+        place[static_cast<std::size_t>(found[i].named - entries.data())] = static_cast<std::uint32_t>(i);
+    std::vector<CDuplicateGroup> groups(found.size());
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        if (place[e] == UINT32_MAX) continue;
+        const Named& named = entries[e];
+        CDuplicateGroup& group = groups[place[e]];
+        group.size = named.key.size;
+        group.discs = named.entry.discs;
+        group.copies.reserve(named.entry.copies);
+        for (std::uint32_t n = named.entry.first; n != UINT32_MAX; n = records.next[n])
             group.copies.push_back({catalogue.At(records.disc[n]), records.file[n]});
-        groups.push_back(std::move(group));
     }
     return groups;
 }
