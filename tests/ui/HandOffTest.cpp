@@ -40,7 +40,7 @@ bool MakeStaleSocket(const QString& path) {
 bool HandOffFromThread(CSingleInstance& client, const QString& path) {
     std::atomic<int> result{-1};
     std::thread thread([&] { result = client.HandOff(path, 3000) ? 1 : 0; });
-    QTest::qWaitFor([&] { return result != -1; }, 10000);
+    (void)QTest::qWaitFor([&] { return result != -1; }, 10000);
     thread.join();
     return result == 1;
 }
@@ -65,7 +65,7 @@ TEST_F(HandOff, StaleSocketIsTakenOverAndServes) {
     CSingleInstance second(m_socket);
     EXPECT_TRUE(HandOffFromThread(second, "/data/caf\u00e9 discs.qvd"));
     EXPECT_TRUE(HandOffFromThread(second, ""));
-    QTest::qWaitFor([&] { return requested.size() == 2; }, 2000);
+    (void)QTest::qWaitFor([&] { return requested.size() == 2; }, 2000);
     EXPECT_EQ(requested, (QStringList{"/data/caf\u00e9 discs.qvd", ""}));
 
     // A second server on the same socket defers to the first.
@@ -98,7 +98,7 @@ TEST_F(HandOff, GarbageOnTheSocketIsDropped) {
         ASSERT_TRUE(socket.waitForConnected(1000));
         socket.write(bytes);
         socket.flush();
-        QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 2000);
+        (void)QTest::qWaitFor([&] { return socket.state() == QLocalSocket::UnconnectedState; }, 2000);
         EXPECT_EQ(socket.state(), QLocalSocket::UnconnectedState) << bytes.left(8).constData();
     }
     QApplication::processEvents();
@@ -126,12 +126,12 @@ TEST_F(HandOff, SecondProgramHandsItsCatalogueToTheFirst) {
     program.setWorkingDirectory(m_dir.path());
     program.start(QV2_PROGRAM_PATH, {"second.qvd"});  // relative: the running program gets it whole
     ASSERT_TRUE(program.waitForStarted(5000));
-    QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 15000);
+    (void)QTest::qWaitFor([&] { return program.state() == QProcess::NotRunning; }, 15000);
     EXPECT_EQ(program.state(), QProcess::NotRunning);
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().constData();
 
-    QTest::qWaitFor([&] { return Doc()->GetPathName() == second; }, 5000);
+    (void)QTest::qWaitFor([&] { return Doc()->GetPathName() == second; }, 5000);
     EXPECT_EQ(Doc()->GetPathName(), second);
     EXPECT_EQ(TreeLines(), std::vector<std::string>{"9 Handed"});
     ASSERT_EQ(m_messages.Messages().size(), 1u);
@@ -154,7 +154,7 @@ TEST_F(HandOff, HandOffWaitsForAModalWindow) {
     QDialog dialog(Frame());
     dialog.exec();
     EXPECT_EQ(pathWhileModal, first);
-    QTest::qWaitFor([&] { return Doc()->GetPathName() == second; }, 3000);
+    (void)QTest::qWaitFor([&] { return Doc()->GetPathName() == second; }, 3000);
     EXPECT_EQ(Doc()->GetPathName(), second);
 }
 
