@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "RecordMemory.h"
+
 namespace qv2 {
 
 namespace {
@@ -536,6 +538,7 @@ void ReadDisc(ArchiveReader& in, CQVDisc& disc) {
 }
 
 std::unique_ptr<CDiscList> ReadArchive(ArchiveReader& in) {
+    const RecordMemoryScope recordMemory(in.Arena());  // the record lists share the texts' chunks
     auto catalogue = std::make_unique<CDiscList>();
     catalogue->EnsureSettings();
     if (in.Remaining() == 0) return catalogue;

@@ -3,19 +3,24 @@
 // document and any pane that keeps a list alive see the same records as the
 // catalogue disc, and a record lives as long as one list refers to it.
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 #include "QVFileData.h"
+#include "RecordMemory.h"
 
 class CFileList {
 public:
-    using Records = std::vector<CQVFileData>;
+    using Records = std::vector<CQVFileData, qv2::RecordAllocator<CQVFileData>>;
     using iterator = Records::iterator;
     using const_iterator = Records::const_iterator;
 
     CFileList() : m_records(std::make_shared<Records>()) {}
     explicit CFileList(Records records) : m_records(std::make_shared<Records>(std::move(records))) {}
+    explicit CFileList(std::vector<CQVFileData> records)
+        : m_records(std::make_shared<Records>(std::make_move_iterator(records.begin()),
+                                              std::make_move_iterator(records.end()))) {}
 
     std::size_t size() const noexcept { return m_records->size(); }
     bool empty() const noexcept { return m_records->empty(); }

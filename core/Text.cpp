@@ -113,6 +113,33 @@ void TextArena::CloseChunk() noexcept {
     m_handedOut = 0;
 }
 
+void* TextArena::MakeBlock(std::size_t bytes) {
+    if (bytes > kLongestBlock || m_noChunks) return nullptr;
+    const auto aligned = [this] {
+        return reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(m_next) + 15) & ~std::uintptr_t{15});
+    };
+    if (!m_chunk || aligned() + bytes > m_end) {
+        CloseChunk();
+        char* chunk = MapChunk(m_hugePages);
+        if (!chunk) {
+            m_noChunks = true;
+            return nullptr;
+        }
+        m_chunk = chunk;
+        m_next = chunk + sizeof(ChunkHeader);
+        m_end = chunk + kChunkSize;
+    }
+    char* at = aligned();
+    m_next = at + bytes;
+    ++m_handedOut;
+    return at;
+}
+
+void TextArena::ReleaseBlock(void* block) noexcept {
+    ChunkHeader* header = ChunkOf(reinterpret_cast<std::uintptr_t>(block));
+    if (header->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) UnmapChunk(header);
+}
+
 std::size_t TextArena::LiveChunks() noexcept { return g_liveChunks.load(std::memory_order_relaxed); }
 
 }  // namespace qv2

@@ -167,6 +167,12 @@ public:
     // Chunks alive in the process (for tests and benchmarks).
     static std::size_t LiveChunks() noexcept;
 
+    // A block of `bytes` (16-aligned) in a chunk, counted like a text of it; none when it
+    // does not fit a chunk well. Freed with ReleaseBlock.
+    void* MakeBlock(std::size_t bytes);
+    static void ReleaseBlock(void* block) noexcept;
+    static constexpr std::size_t kLongestBlock = std::size_t{256} << 10;
+
 private:
     // Longer texts get a block of their own, so a chunk's tail is never much wasted.
     static constexpr std::size_t kLongest = Text::kSliceMax;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "core/FileList.h"
+#include "core/RecordMemory.h"
 #include "core/Text.h"
 
 namespace {
@@ -88,6 +91,39 @@ TEST(TextArena, AnArenaWhoseTextsAreAllGoneLeavesNoChunk) {
         TextArena arena;
         { const Text t = arena.Make("a name longer than the word"); }
     }
+    EXPECT_EQ(TextArena::LiveChunks(), before);
+}
+
+// Record lists made while a catalogue is read live in the arena's chunks; they grow,
+// move and go like any vector, from any thread, and their chunks go with the last one.
+TEST(RecordMemory, ListsMadeWhileReadingShareChunksAndFreeThem) {
+    const std::size_t before = TextArena::LiveChunks();
+    std::vector<CFileList::Records> lists(3);
+    {
+        TextArena arena;
+        const qv2::RecordMemoryScope scope(arena);
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            lists[i].reserve(500);
+            for (int f = 0; f < 500; ++f) lists[i].emplace_back().m_strFileName = arena.Make("file number " + std::to_string(f));
+        }
+        EXPECT_GT(TextArena::LiveChunks(), before);
+    }
+    EXPECT_GT(TextArena::LiveChunks(), before);  // the lists hold their chunk
+    // Growing after the read takes heap memory and gives the chunk's block back.
+    for (auto& list : lists) list.emplace_back().m_strFileName = "new";
+    EXPECT_EQ(lists[0][499].m_strFileName, "file number 499");
+    EXPECT_EQ(lists[0][500].m_strFileName, "new");
+    std::thread([moved = std::move(lists[1])]() mutable { moved.clear(); moved.shrink_to_fit(); }).join();
+    lists.clear();
+    EXPECT_EQ(TextArena::LiveChunks(), before);
+}
+
+TEST(RecordMemory, ALargeListTakesHeapMemoryEvenWhileReading) {
+    const std::size_t before = TextArena::LiveChunks();
+    TextArena arena;
+    const qv2::RecordMemoryScope scope(arena);
+    CFileList::Records big;
+    big.reserve(TextArena::kLongestBlock / sizeof(CQVFileData) + 1);
     EXPECT_EQ(TextArena::LiveChunks(), before);
 }
 
