@@ -4,6 +4,7 @@
 // as Windows-1252, the code page of the catalogues written on Windows. Going back,
 // text is written as Windows-1252 when every character fits, so the files stay
 // readable there, and as UTF-8 otherwise.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,11 @@ std::string ToCatalogue(std::string_view utf8);
 // line ends too: the caller puts its own separators), DEL and every C1 control
 // becomes a visible escape ("\x1b"); a byte that is not UTF-8 becomes U+FFFD.
 std::string ToTerminal(std::string_view utf8);
+
+// One UTF-8 sequence at i: its length, or 0 when it is not valid (overlong forms,
+// surrogates and values above U+10FFFF are not valid).
+std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp);
+void AppendUtf8(std::string& out, char32_t cp);
 
 // Windows-1252 byte to Unicode code point (the five unassigned bytes map to the C1
 // controls of the same value) and back (-1 when the code point has no byte).
