@@ -69,7 +69,11 @@ bool CSingleInstance::HandOff(const QString& path, int timeoutMs) {
     if (!socket.waitForBytesWritten(timeoutMs)) return false;
     QByteArray answer;
     while (answer.size() < 3 && socket.waitForReadyRead(timeoutMs)) answer += socket.readAll();
-    return answer.startsWith(kAnswer);
+    if (answer.startsWith(kAnswer)) return true;
+    // No answer yet, but the line is open: the running program is busy (a long load or a
+    // request to a server) and reads the path when it is free. Starting a second program
+    // now would open the catalogue twice.
+    return answer.isEmpty() && socket.state() == QLocalSocket::ConnectedState;
 }
 
 bool CSingleInstance::Listen() {

@@ -25,7 +25,8 @@ public:
     const QString& SocketPath() const { return m_socketPath; }
 
     // Hands a catalogue path (absolute; empty: only come to the front) to the running
-    // program; true when it took it and this program should end.
+    // program; true when it took it, or holds it unanswered because it is busy, and
+    // this program should end.
     bool HandOff(const QString& path, int timeoutMs = 5000);
     // Serves later starts from now on; a socket nobody answers on is replaced. False
     // when another program serves (or the socket cannot be made).

@@ -105,6 +105,20 @@ TEST_F(HandOff, GarbageOnTheSocketIsDropped) {
     EXPECT_TRUE(requested.isEmpty());
 }
 
+// A running program that is busy answers later: the path waits on the line, and the
+// second start must not become a second program.
+TEST_F(HandOff, BusyProgramKeepsThePathForLater) {
+    CSingleInstance first(m_socket);
+    ASSERT_TRUE(first.Listen());
+    QStringList requested;
+    QObject::connect(&first, &CSingleInstance::openRequested, [&](const QString& p) { requested << p; });
+    CSingleInstance second(m_socket);
+    EXPECT_TRUE(second.HandOff("/busy.qvd", 300));  // this thread's loop does not run meanwhile
+    EXPECT_FALSE(second.Listen());
+    (void)QTest::qWaitFor([&] { return !requested.isEmpty(); }, 2000);
+    EXPECT_EQ(requested, QStringList{"/busy.qvd"});
+}
+
 // The real program as the second start: it hands the catalogue over and ends; the
 // running program asks to save its changes, then opens it.
 TEST_F(HandOff, SecondProgramHandsItsCatalogueToTheFirst) {
