@@ -52,7 +52,8 @@ void ForEachRecord(const CDiscList& catalogue, Visit visit) {
     std::uint32_t number = 0;
     for (std::size_t d = 0; d < catalogue.size(); ++d) {
         const CQVDisc& disc = catalogue[d];
-        for (std::size_t f = 0; f < disc.m_files.size(); ++f) visit(number++, static_cast<std::uint32_t>(d), static_cast<std::uint32_t>(f), disc.m_files[f]);
+        for (std::size_t f = 0; f < disc.m_files.size(); ++f)
+            visit(number++, static_cast<std::uint32_t>(d), static_cast<std::uint32_t>(f), disc.m_files[f]);
     }
 }
 
