@@ -45,32 +45,36 @@ public:
     explicit ArchiveWriter(ICatalogueSink& sink) : m_sink(sink) {}
 
     void Flush() {
-        if (!m_buffer.empty()) m_sink.Write(m_buffer.data(), m_buffer.size());
-        m_buffer.clear();
+        if (m_used > 0) m_sink.Write(m_buffer.data(), m_used);
+        m_used = 0;
     }
 
     void Raw(const char* data, std::size_t size) {
-        if (m_buffer.size() + size > kBufferSize) {
+        if (size > kBufferSize) {
             Flush();
-            if (size > kBufferSize) {
-                m_sink.Write(data, size);
-                return;
-            }
+            m_sink.Write(data, size);
+            return;
         }
-        m_buffer.append(data, size);
+        if (size > 0) std::memcpy(Room(size), data, size);
+        m_used += size;
     }
     void U8(std::uint8_t v) {
-        if (m_buffer.size() + 1 > kBufferSize) Flush();
-        m_buffer.push_back(static_cast<char>(v));
+        *Room(1) = static_cast<char>(v);
+        m_used += 1;
     }
     void U16(std::uint16_t v) {
-        const char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
-        Raw(b, 2);
+        char* p = Room(2);
+        p[0] = static_cast<char>(v & 0xFF);
+        p[1] = static_cast<char>(v >> 8);
+        m_used += 2;
     }
     void U32(std::uint32_t v) {
-        const char b[4] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF),
-                           static_cast<char>((v >> 16) & 0xFF), static_cast<char>(v >> 24)};
-        Raw(b, 4);
+        char* p = Room(4);
+        p[0] = static_cast<char>(v & 0xFF);
+        p[1] = static_cast<char>((v >> 8) & 0xFF);
+        p[2] = static_cast<char>((v >> 16) & 0xFF);
+        p[3] = static_cast<char>(v >> 24);
+        m_used += 4;
     }
 
     void Count(std::size_t n) {
@@ -86,9 +90,10 @@ public:
     void String(std::string_view s) {
         const std::size_t n = s.size();
         if (n < 0xFF) {
-            if (m_buffer.size() + 1 + n > kBufferSize) Flush();
-            m_buffer.push_back(static_cast<char>(n));
-            m_buffer.append(s.data(), n);
+            char* p = Room(1 + n);
+            p[0] = static_cast<char>(n);
+            if (n > 0) std::memcpy(p + 1, s.data(), n);
+            m_used += 1 + n;
             return;
         }
         if (n < 0xFFFE) {
@@ -129,8 +134,21 @@ public:
     }
 
 private:
+    // Where n more bytes (n <= the buffer's size) go; the caller counts them in m_used.
+    char* Room(std::size_t n) {
+        if (m_buffer.size() - m_used < n) [[unlikely]]
+            MakeRoom(n);
+        return m_buffer.data() + m_used;
+    }
+    [[gnu::noinline]] void MakeRoom(std::size_t n) {
+        if (m_used + n > kBufferSize) Flush();
+        if (m_buffer.size() - m_used >= n) return;
+        m_buffer.resize(std::min(kBufferSize, std::max({m_buffer.size() * 2, m_used + n, std::size_t{4096}})));
+    }
+
     ICatalogueSink& m_sink;
-    std::string m_buffer;
+    std::string m_buffer;  // bytes [0, m_used) are waiting to be written
+    std::size_t m_used = 0;
     std::array<std::uint32_t, kClassCount> m_classIndex{};
     std::uint32_t m_nextIndex = 1;
 };
