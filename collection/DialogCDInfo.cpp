@@ -11,6 +11,7 @@
 #include "collection/CollectionIds.h"
 #include "collection/ReportList.h"
 #include "core/QVDisc.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/Pictures.h"
 #include "widgets/ScreenText.h"
 #include "widgets/SortableList.h"
@@ -69,7 +70,9 @@ CDialogCDInfo::CDialogCDInfo(const CQVDisc& disc, QWidget* parent)
 }
 
 QLabel* CDialogCDInfo::AddField(QFormLayout* form, int id, const char* label, const QString& text) {
-    auto* field = new QLabel(text, this);
+    // Catalogue texts of any length: the window stays within the screen.
+    auto* field = new qv2::CElidedLabel(this);
+    field->setText(text);
     field->setObjectName(QString::number(id));
     field->setTextFormat(Qt::PlainText);
     field->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -38,7 +38,12 @@ bool CElidedLabel::IsElided() const {
     return fontMetrics().horizontalAdvance(text()) > area.width();
 }
 
-void CElidedLabel::paintEvent(QPaintEvent*) {
+void CElidedLabel::paintEvent(QPaintEvent* event) {
+    // A text that fits is a plain label's, with its selection.
+    if (!IsElided()) {
+        QLabel::paintEvent(event);
+        return;
+    }
     QPainter painter(this);
     const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());

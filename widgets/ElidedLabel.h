@@ -1,7 +1,8 @@
 #pragma once
 // A one-line label for catalogue text of any length (a borrower, a disc number): it
 // asks its layout for no more room than a few characters and shows what does not fit
-// as "…", with the whole text as its tooltip. text() stays the whole text.
+// as "…", with the whole text as its tooltip. text() stays the whole text; a text
+// that fits is drawn, and selected, as by any label.
 #include <QLabel>
 
 namespace qv2 {

@@ -128,6 +128,20 @@ TEST_F(CDInfoWindow, ShowsEveryFieldOfTheCurrentDisc) {
                                           }));
 }
 
+TEST_F(CDInfoWindow, LongTextsKeepTheWindowOnTheScreen) {
+    const std::string name(400, 'N');
+    auto disc = LentDisc("1", name, std::string(300, 'B'), "March 05 2003");
+    disc->m_strQuality = std::string(300, 'Q');
+    Start({WriteCatalogue("long.qvd", {disc})});
+    const std::string label = "1 " + name;
+    ClickItem(TreeItem({label.c_str()}));
+    EXPECT_TRUE(FromTreeMenu(label.c_str(), [&](CDialogCDInfo& dialog) {
+        EXPECT_EQ(dialog.FieldText(ids::kInfoName).toStdString(), name);
+        EXPECT_LE(dialog.width(), 620);
+        EXPECT_LE(dialog.minimumSizeHint().width(), 620);
+    }));
+}
+
 TEST_F(CDInfoWindow, TheMenuItemWaitsForACurrentDisc) {
     Start();
     Frame()->UpdateCommandStates();
