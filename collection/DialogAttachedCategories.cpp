@@ -13,6 +13,7 @@
 #include "collection/CategoryRules.h"
 #include "core/QVFileData.h"
 #include "shell/QV2Doc.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/IconButton.h"
 #include "widgets/Pictures.h"
 #include "widgets/ScreenText.h"
@@ -26,7 +27,7 @@ CDialogAttachedCategories::CDialogAttachedCategories(CQV2Doc* document, CQVFileD
     auto* top = new QHBoxLayout;
     auto* icon = new QLabel(this);
     icon->setPixmap(qv2::FormIcon(qv2::pictures::kCategoryIcon).pixmap(32));
-    m_pFileName = new QLabel(this);
+    m_pFileName = new qv2::CElidedLabel(this);
     m_pFileName->setObjectName("1049");
     m_pFileName->setTextFormat(Qt::PlainText);
     m_pFileName->setText(qv2::ToScreenText(m_fileName));

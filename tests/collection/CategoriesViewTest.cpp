@@ -381,5 +381,15 @@ TEST_F(CategoriesPanel, AttachedCategoriesOfAFileAreShownAndRemoved) {
     EXPECT_TRUE(Doc()->IsModified());
 }
 
+TEST_F(CategoriesPanel, AttachedCategoriesOfAFileWithALongNameFitTheScreen) {
+    Start({TaggedCatalogue()});
+    CQVFileData record;
+    const std::string name(250, 'F');
+    CDialogAttachedCategories dialog(Doc(), record, name + ".mp3");
+    EXPECT_EQ(dialog.FileNameLabel()->text().toStdString(), name + ".mp3");
+    EXPECT_LE(dialog.minimumSizeHint().width(), 340);
+    EXPECT_LE(dialog.width(), 340);
+}
+
 }  // namespace
 }  // namespace qv2::test
