@@ -6,12 +6,14 @@
 #include <QPushButton>
 
 #include "search/SearchEngine.h"
+#include "widgets/ElidedLabel.h"
 #include "widgets/ScreenText.h"
 
 namespace {
 
 QLabel* TextField(QWidget* parent, const char* id) {
-    auto* label = new QLabel(parent);
+    // The window has a fixed size: a long name is shortened, not cut.
+    auto* label = new qv2::CElidedLabel(parent);
     label->setObjectName(id);
     label->setTextFormat(Qt::PlainText);
     label->setMinimumWidth(260);
