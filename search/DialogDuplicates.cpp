@@ -17,6 +17,7 @@
 #include "search/SearchIds.h"
 #include "search/SearchResultsList.h"
 #include "shell/QV2Doc.h"
+#include "widgets/OwnWindow.h"
 
 namespace search = qv2::search;
 
@@ -72,7 +73,11 @@ CDialogDuplicates::CDialogDuplicates(CQV2Doc* document, QWidget* parent) : QDial
 CDialogDuplicates* CDialogDuplicates::ShowFor(CQV2Doc& document) {
     QWidget* owner = document.MainWindow();
     auto* window = owner ? owner->findChild<CDialogDuplicates*>("CDialogDuplicates", Qt::FindDirectChildrenOnly) : nullptr;
-    if (!window) window = new CDialogDuplicates(&document, owner);
+    if (!window) {
+        window = new CDialogDuplicates(&document, owner);
+        // Go to minimises the window, which must not take the main window along.
+        qv2::MakeOwnWindow(*window);
+    }
     window->show();
     window->raise();
     window->activateWindow();

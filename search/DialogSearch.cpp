@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -27,6 +26,7 @@
 #include "shell/Panes.h"
 #include "shell/QV2Doc.h"
 #include "widgets/IconButton.h"
+#include "widgets/OwnWindow.h"
 #include "widgets/Pictures.h"
 #include "widgets/ScreenText.h"
 
@@ -136,10 +136,8 @@ CDialogSearch::~CDialogSearch() = default;
 
 void CDialogSearch::OnInitDialog() {
     LoadRequest();
-    // A window of its own: desktops minimise a transient window together with its
-    // owner, and Go to minimises this one so that the main window shows the result.
-    winId();
-    if (QWindow* handle = windowHandle()) handle->setTransientParent(nullptr);
+    // Go to minimises the window, which must not take the main window along.
+    qv2::MakeOwnWindow(*this);
     show();
     raise();
     activateWindow();

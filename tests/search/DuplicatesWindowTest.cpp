@@ -2,6 +2,7 @@
 // current disc, Open and Go to as in the file search window.
 #include <QLabel>
 #include <QRadioButton>
+#include <QWindow>
 
 #include "search/DialogDuplicates.h"
 #include "search/SearchResultsList.h"
@@ -105,6 +106,10 @@ TEST_F(DuplicatesWindow, OpenAndGoToActOnTheRowsCopy) {
     Mark(window, 2);
     window->OnSearchGoto();
     EXPECT_TRUE(window->isMinimized());
+    // Not transient for the main window, which desktops would minimise with it.
+    ASSERT_NE(window->windowHandle(), nullptr);
+    EXPECT_EQ(window->windowHandle()->transientParent(), nullptr);
+    EXPECT_FALSE(Frame()->isMinimized());
     ASSERT_NE(Tree()->currentItem(), nullptr);
     EXPECT_EQ(Doc()->m_pCurrentDisc.m_strNumber, "3");
     EXPECT_EQ(FileRows().size(), 2u);
