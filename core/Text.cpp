@@ -7,9 +7,33 @@
 #include <new>
 #include <stdexcept>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QV2_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QV2_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef QV2_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace qv2 {
 
 namespace {
+
+// Chunks hold record lists, and they point to heap memory (category lists, long texts):
+// the leak checker must look into them as it looks into the heap.
+void WatchForLeaks([[maybe_unused]] void* chunk, [[maybe_unused]] std::size_t size) {
+#ifdef QV2_LEAK_CHECKED
+    __lsan_register_root_region(chunk, size);
+#endif
+}
+void StopWatching([[maybe_unused]] void* chunk, [[maybe_unused]] std::size_t size) {
+#ifdef QV2_LEAK_CHECKED
+    __lsan_unregister_root_region(chunk, size);
+#endif
+}
 
 // Chunks are aligned to their size, so a slice finds its chunk's count by masking its
 // address; 2 MiB is also the size of a huge page.
@@ -46,12 +70,14 @@ char* MapChunk(bool hugePages) {
     if (hugePages) ::madvise(chunk, kChunkSize, MADV_HUGEPAGE);  // a hint; fine if refused
 #endif
     new (chunk) ChunkHeader{{kBias}};
+    WatchForLeaks(chunk, kChunkSize);
     g_liveChunks.fetch_add(1, std::memory_order_relaxed);
     return chunk;
 }
 
 void UnmapChunk(ChunkHeader* header) {
     header->~ChunkHeader();
+    StopWatching(header, kChunkSize);
     ::munmap(header, kChunkSize);
     g_liveChunks.fetch_sub(1, std::memory_order_relaxed);
 }
