@@ -112,6 +112,9 @@ bool CCategoryList::edit(const QModelIndex& index, EditTrigger trigger, QEvent* 
     QTreeWidgetItem* item = itemFromIndex(index);
     if (!item || m_pEdited) return false;
     if (!CSortableList::edit(index, trigger, event)) return false;
+    // A click on a selected name only starts the wait for a double click; the editor
+    // opens when that wait is over, through here again.
+    if (state() != QAbstractItemView::EditingState) return true;
     m_pEdited = item;
     m_pendingText.reset();
     emit editStarted(item);

@@ -189,7 +189,9 @@ TEST_F(CategoriesPanel, RenamingReachesEveryDiscAndFile) {
 
     // The slow second click on a selected name starts the same edit.
     ClickName(All(), "Jazz");
-    All()->editItem(Item(All(), "Jazz"));
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    ClickName(All(), "Jazz");
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
     QLineEdit* editor = OpenEditor(All());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->text().toStdString(), "Jazz");
