@@ -1,6 +1,6 @@
 #include "Text.h"
 
-#include <sys/mman.h>
+#include "ChunkMemory.h"
 
 #include <cstdlib>
 #include <limits>
@@ -53,22 +53,21 @@ ChunkHeader* ChunkOf(std::uint64_t address) {
     return reinterpret_cast<ChunkHeader*>(address & ~static_cast<std::uint64_t>(kChunkSize - 1));
 }
 
+void* StandardAllocate(std::size_t size, bool) { return std::aligned_alloc(size, size); }
+void StandardRelease(void* chunk, std::size_t) { std::free(chunk); }
+
+ChunkMemory& Memory() noexcept {
+    static ChunkMemory memory{StandardAllocate, StandardRelease};
+    return memory;
+}
+
 char* MapChunk(bool hugePages) {
-    void* mapped = ::mmap(nullptr, 2 * kChunkSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (mapped == MAP_FAILED) return nullptr;
-    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
-    const std::uintptr_t aligned = (start + kChunkSize - 1) & ~static_cast<std::uintptr_t>(kChunkSize - 1);
-    if (aligned > start) ::munmap(mapped, aligned - start);
-    const std::uintptr_t tail = start + 2 * kChunkSize - (aligned + kChunkSize);
-    if (tail > 0) ::munmap(reinterpret_cast<void*>(aligned + kChunkSize), tail);
-    auto* chunk = reinterpret_cast<char*>(aligned);
-    if (aligned + kChunkSize > kAddressLimit) {  // does not fit the text word
-        ::munmap(chunk, kChunkSize);
+    auto* chunk = static_cast<char*>(Memory().allocate(kChunkSize, hugePages));
+    if (!chunk) return nullptr;
+    if (reinterpret_cast<std::uintptr_t>(chunk) + kChunkSize > kAddressLimit) {  // does not fit the text word
+        Memory().release(chunk, kChunkSize);
         return nullptr;
     }
-#ifdef MADV_HUGEPAGE
-    if (hugePages) ::madvise(chunk, kChunkSize, MADV_HUGEPAGE);  // a hint; fine if refused
-#endif
     new (chunk) ChunkHeader{{kBias}};
     WatchForLeaks(chunk, kChunkSize);
     g_liveChunks.fetch_add(1, std::memory_order_relaxed);
@@ -78,11 +77,17 @@ char* MapChunk(bool hugePages) {
 void UnmapChunk(ChunkHeader* header) {
     header->~ChunkHeader();
     StopWatching(header, kChunkSize);
-    ::munmap(header, kChunkSize);
+    Memory().release(header, kChunkSize);
     g_liveChunks.fetch_sub(1, std::memory_order_relaxed);
 }
 
 }  // namespace
+
+ChunkMemory SetChunkMemory(ChunkMemory memory) noexcept {
+    const ChunkMemory previous = Memory();
+    Memory() = memory;
+    return previous;
+}
 
 void Text::Assign(std::string_view s) {
     if (FitsInline(s)) {

@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "CliCommands.h"
+#include "platform/sys/ChunkPages.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ void PrintHelp(std::ostream& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    qv2::platform::UseSystemPagesForChunks();
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         PrintHelp(std::cerr);

@@ -6,9 +6,11 @@
 
 #include "platform/qt/QtMessageBox.h"
 #include "platform/qt/SingleInstance.h"
+#include "platform/sys/ChunkPages.h"
 #include "shell/QV2App.h"
 
 int main(int argc, char* argv[]) {
+    qv2::platform::UseSystemPagesForChunks();
     QApplication application(argc, argv);
     QApplication::setApplicationName("QV2");
     QApplication::setOrganizationName("QV2");
