@@ -2,10 +2,15 @@
 
 #include <QButtonGroup>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+namespace {
+constexpr int kLongestLabelShown = 50;  // characters
+}
 
 CDialogExport::CDialogExport(std::size_t discCount, const QString& currentDiscLabel, QWidget* parent)
     : QDialog(parent) {
@@ -22,9 +27,15 @@ CDialogExport::CDialogExport(std::size_t discCount, const QString& currentDiscLa
     auto* discs = new QGroupBox("Discs", this);
     m_pWhole = new QRadioButton(QString("The whole catalogue (%1 %2)").arg(discCount).arg(discCount == 1 ? "disc" : "discs"),
                                 discs);
+    // A disc label of any length: the dialog stays within the screen, the tooltip
+    // shows the whole label.
+    const QFontMetrics metrics(font());
+    const QString shownLabel =
+        metrics.elidedText(currentDiscLabel, Qt::ElideRight, metrics.averageCharWidth() * kLongestLabelShown);
     m_pCurrent = new QRadioButton(currentDiscLabel.isEmpty() ? QString("The current disc (none is selected)")
-                                                             : "The current disc: " + currentDiscLabel,
+                                                             : "The current disc: " + shownLabel,
                                   discs);
+    if (shownLabel != currentDiscLabel) m_pCurrent->setToolTip(currentDiscLabel);
     m_pCurrent->setEnabled(!currentDiscLabel.isEmpty());
     m_pWhole->setChecked(true);
     auto* discsLayout = new QVBoxLayout(discs);

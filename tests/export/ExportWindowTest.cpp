@@ -120,4 +120,12 @@ TEST_F(ExportWindow, RefusalsLeaveNothing) {
     EXPECT_EQ(FilesInFolder(), 1);
 }
 
+TEST_F(ExportWindow, ALongDiscNameKeepsTheDialogOnTheScreen) {
+    const QString label = "1 " + QString(400, 'N');
+    CDialogExport dialog(1, label);
+    EXPECT_LE(dialog.minimumSizeHint().width(), 700);
+    EXPECT_TRUE(dialog.m_pCurrent->text().startsWith("The current disc: 1 NNN"));
+    EXPECT_EQ(dialog.m_pCurrent->toolTip(), label);
+}
+
 }  // namespace
