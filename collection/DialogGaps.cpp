@@ -4,7 +4,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "collection/CollectionIds.h"
 #include "collection/ReportList.h"
@@ -29,6 +32,12 @@ CDialogGaps::CDialogGaps(const qv2::gaps::CGapReport& report, QWidget* parent)
         rows << m_pNote;
     }
     m_pList->addTopLevelItems(rows);
+    if (m_pNote) {
+        // The note is longer than a number: its column grows so that it can be read.
+        const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_pList) + 1;
+        const int needed = m_pList->fontMetrics().horizontalAdvance(m_pNote->text(0)) + 2 * margin + 2;
+        m_pList->setColumnWidth(0, std::max(m_pList->columnWidth(0), needed));
+    }
     qv2::listui::ResetSortState(m_pList->m_sortState, 1);
     connect(m_pList, &CSortableList::sorted, this, &CDialogGaps::KeepNoteLast);
 

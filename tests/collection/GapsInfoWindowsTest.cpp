@@ -1,5 +1,6 @@
 // The gap report and the disc information dialog through their real widgets.
 #include <QPlainTextEdit>
+#include <QStyleOptionViewItem>
 
 #include "collection/CollectionIds.h"
 #include "collection/DialogCDInfo.h"
@@ -69,6 +70,11 @@ TEST_F(GapsWindow, AFarLastNumberListsTheFirstHundredThousand) {
         EXPECT_EQ(list->topLevelItem(0)->text(0), "2");
         EXPECT_EQ(list->topLevelItem(99999)->text(0), "100001");
         EXPECT_EQ(list->topLevelItem(100000)->text(0), "... 149999 more");
+        // The note is read whole, not cut to the width of a number.
+        QStyleOptionViewItem option;
+        option.initFrom(list->viewport());
+        const QSize note = list->itemDelegate()->sizeHint(option, list->model()->index(100000, 0));
+        EXPECT_GE(list->columnWidth(0), note.width());
         EXPECT_EQ(Count(dialog), "249999");
         ClickListHeader(list, 0);  // the note stays last
         EXPECT_EQ(list->topLevelItem(0)->text(0), "100001");
