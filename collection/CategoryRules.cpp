@@ -14,7 +14,7 @@ bool IsListed(const std::vector<std::string>& names, const std::string& name) {
 bool IsRenameRefused(const std::vector<std::string>& allNames, const std::string& newName) {
     if (newName.empty()) return true;
     return std::any_of(allNames.begin(), allNames.end(),
-                       [&](const std::string& name) { return AsciiLower(name) == AsciiLower(newName); });
+                       [&](const std::string& name) { return EqualsIgnoreCase(name, newName); });
 }
 
 bool AttachOnce(std::vector<std::string>& attached, const std::string& name) {
