@@ -535,7 +535,6 @@ void CLeftView::OnCdInfo() {
     OnTreeCdInfo();
 }
 
-// The chat window belongs to the chat subsystem; nothing in the main window sends this.
 void CLeftView::OnChat() {
     // A new owner and window for every command; earlier chat windows stay open.
     m_pServerThread = new CServerThread(this);
