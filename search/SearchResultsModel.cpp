@@ -10,6 +10,7 @@
 #include "widgets/Pictures.h"
 #include "widgets/ScreenText.h"
 #include "widgets/SortKinds.h"
+#include "widgets/SortOrder.h"
 
 namespace {
 
@@ -150,21 +151,15 @@ void CSearchResultsModel::SortRows(int column, bool ascending) {
     beforeHits.reserve(static_cast<std::size_t>(before.size()));
     for (const QModelIndex& index : before) beforeHits.push_back(m_rows[static_cast<std::size_t>(index.row())]);
 
-    struct Key {
-        std::string text;
-        std::uint32_t hit;
-    };
-    std::vector<Key> keys;
+    std::vector<std::string> keys;
     keys.reserve(m_rows.size());
-    for (std::size_t row = 0; row < m_rows.size(); ++row)
-        keys.push_back({CellText(static_cast<int>(row), column), m_rows[row]});
-    const int signedKind = ascending ? kind : -kind;
-    std::stable_sort(keys.begin(), keys.end(),
-                     [signedKind](const Key& a, const Key& b) { return listui::SortsBefore(a.text, b.text, signedKind); });
+    for (std::size_t row = 0; row < m_rows.size(); ++row) keys.push_back(CellText(static_cast<int>(row), column));
+    const std::vector<std::size_t> order = listui::SortedOrder(keys, kind, ascending);
+    const auto unsorted = m_rows;
     std::vector<int> rowOfHit(m_hits.size());
-    for (std::size_t row = 0; row < keys.size(); ++row) {
-        m_rows[row] = keys[row].hit;
-        rowOfHit[keys[row].hit] = static_cast<int>(row);
+    for (std::size_t row = 0; row < order.size(); ++row) {
+        m_rows[row] = unsorted[order[row]];
+        rowOfHit[m_rows[row]] = static_cast<int>(row);
     }
     QModelIndexList after;
     after.reserve(before.size());

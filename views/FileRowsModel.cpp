@@ -6,6 +6,7 @@
 #include "platform/qt/FileIcons.h"
 #include "widgets/ScreenText.h"
 #include "widgets/SortKinds.h"
+#include "widgets/SortOrder.h"
 
 CFileRowsModel::CFileRowsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -56,12 +57,7 @@ void CFileRowsModel::SortRows(int column, int kind, bool ascending) {
         const int row = static_cast<int>(i);
         keys[i] = column == kNameColumn ? NameText(row) : column == kSizeColumn ? SizeText(row) : TypeText(row);
     }
-    std::vector<std::size_t> order(count);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    const int signedKind = ascending ? kind : -kind;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return qv2::listui::SortsBefore(keys[a], keys[b], signedKind);
-    });
+    const std::vector<std::size_t> order = qv2::listui::SortedOrder(keys, kind, ascending);
 
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<std::uint32_t> sorted(count);

@@ -2,29 +2,24 @@
 
 #include <QTreeWidget>
 
-#include <algorithm>
 #include <string>
+#include <vector>
 
-#include "widgets/SortKinds.h"
+#include "widgets/SortOrder.h"
 
 CColumnSorter::CColumnSorter(QTreeWidget* list, int column) : m_list(list), m_column(column) {}
 
 void CColumnSorter::Sort(bool ascending, int kind) {
-    struct Row {
-        std::string text;
-        QTreeWidgetItem* item;
-    };
-    std::vector<Row> rows;
     const int count = m_list->topLevelItemCount();
-    rows.reserve(static_cast<std::size_t>(count));
+    std::vector<QTreeWidgetItem*> items;
+    std::vector<std::string> keys;
+    items.reserve(static_cast<std::size_t>(count));
+    keys.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        QTreeWidgetItem* item = m_list->topLevelItem(i);
-        rows.push_back({item->text(m_column).toStdString(), item});
+        items.push_back(m_list->topLevelItem(i));
+        keys.push_back(items.back()->text(m_column).toStdString());
     }
-    const int signedKind = ascending ? kind : -kind;
-    std::stable_sort(rows.begin(), rows.end(), [signedKind](const Row& a, const Row& b) {
-        return qv2::listui::SortsBefore(a.text, b.text, signedKind);
-    });
+    const std::vector<std::size_t> order = qv2::listui::SortedOrder(keys, kind, ascending);
     QTreeWidgetItem* current = m_list->currentItem();
     QList<QTreeWidgetItem*> selected = m_list->selectedItems();
     {
@@ -32,7 +27,7 @@ void CColumnSorter::Sort(bool ascending, int kind) {
         while (m_list->topLevelItemCount() > 0) m_list->takeTopLevelItem(m_list->topLevelItemCount() - 1);
         QList<QTreeWidgetItem*> ordered;
         ordered.reserve(count);
-        for (const Row& row : rows) ordered.append(row.item);
+        for (const std::size_t i : order) ordered.append(items[i]);
         m_list->addTopLevelItems(ordered);
         if (current) m_list->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
         for (QTreeWidgetItem* item : selected) item->setSelected(true);
