@@ -32,13 +32,8 @@ CDialogAvailable::CDialogAvailable(const CDiscList& discs, QWidget* parent)
     m_pList->addTopLevelItems(rows);
     connect(m_pList, &QTreeWidget::itemDoubleClicked, this, &CDialogAvailable::OnDoubleClick);
 
-    auto* icon = new QLabel(this);
-    icon->setPixmap(qv2::pictures::Picture(216).pixmap(32));
-    icon->setAlignment(Qt::AlignTop);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(ids::kOk));
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    QLabel* icon = qv2::collection::MakeWindowPicture(this, 216);
+    QDialogButtonBox* buttons = qv2::collection::MakeDialogButtons(this);
 
     auto* row = new QHBoxLayout;
     row->addWidget(icon);

@@ -51,13 +51,8 @@ CDialogCDInfo::CDialogCDInfo(const CQVDisc& disc, QWidget* parent)
 
     m_pCategories->setMinimumWidth(qv2::collection::ReportListWidth(m_pCategories));
 
-    auto* icon = new QLabel(this);
-    icon->setPixmap(qv2::pictures::Picture(288).pixmap(32));
-    icon->setAlignment(Qt::AlignTop);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(ids::kOk));
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    QLabel* icon = qv2::collection::MakeWindowPicture(this, 288);
+    QDialogButtonBox* buttons = qv2::collection::MakeDialogButtons(this);
 
     auto* body = new QHBoxLayout;
     body->addWidget(icon);

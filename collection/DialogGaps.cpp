@@ -45,13 +45,8 @@ CDialogGaps::CDialogGaps(const qv2::gaps::CGapReport& report, QWidget* parent)
     m_pCount->setObjectName(QString::number(ids::kGapCount));
     m_pCount->setText(QString::number(report.total));
 
-    auto* icon = new QLabel(this);
-    icon->setPixmap(qv2::pictures::Picture(206).pixmap(32));
-    icon->setAlignment(Qt::AlignTop);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(ids::kOk));
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    QLabel* icon = qv2::collection::MakeWindowPicture(this, 206);
+    QDialogButtonBox* buttons = qv2::collection::MakeDialogButtons(this);
 
     auto* caption = new QHBoxLayout;
     caption->addWidget(new QLabel("Unassigned Indices:", this));

@@ -37,15 +37,8 @@ CDialogNotAvailable::CDialogNotAvailable(CQV2Doc* document, std::string borrower
     m_pMenu->setObjectName(QString::number(ids::kMenuDlgLend));
     m_pMenu->addAction("Get Back", this, &CDialogNotAvailable::OnGetBackSelected)->setData(ids::kGetBackSelected);
 
-    auto* icon = new QLabel(this);
-    icon->setPixmap(qv2::pictures::Picture(217).pixmap(32));
-    icon->setAlignment(Qt::AlignTop);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(ids::kOk));
-    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
-    buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(ids::kCancel));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    QLabel* icon = qv2::collection::MakeWindowPicture(this, 217);
+    QDialogButtonBox* buttons = qv2::collection::MakeDialogButtons(this, true);
 
     auto* row = new QHBoxLayout;
     row->addWidget(icon);

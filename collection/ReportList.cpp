@@ -1,6 +1,10 @@
 #include "collection/ReportList.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTreeWidgetItem>
@@ -55,6 +59,26 @@ int ReportListWidth(const CSortableList* list) {
     int width = 2 * list->frameWidth() + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (int c = 0; c < list->columnCount(); ++c) width += list->columnWidth(c);
     return width;
+}
+
+QLabel* MakeWindowPicture(QWidget* parent, int picture) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(qv2::pictures::Picture(picture).pixmap(32));
+    label->setAlignment(Qt::AlignTop);
+    return label;
+}
+
+QDialogButtonBox* MakeDialogButtons(QDialog* dialog, bool withCancel) {
+    auto* buttons = new QDialogButtonBox(
+        withCancel ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel : QDialogButtonBox::Ok, dialog);
+    buttons->button(QDialogButtonBox::Ok)->setObjectName(QString::number(ids::kOk));
+    buttons->button(QDialogButtonBox::Ok)->setDefault(true);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
+    if (withCancel) {
+        buttons->button(QDialogButtonBox::Cancel)->setObjectName(QString::number(ids::kCancel));
+        QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    }
+    return buttons;
 }
 
 }  // namespace qv2::collection

@@ -1,6 +1,6 @@
 #pragma once
 // The report lists of the collection windows: a sortable list with fixed column widths
-// and one small disc icon on every row.
+// and one small disc icon on every row; and the picture and buttons those windows share.
 #include <QStringList>
 
 #include <initializer_list>
@@ -8,6 +8,9 @@
 #include <utility>
 
 class CSortableList;
+class QDialog;
+class QDialogButtonBox;
+class QLabel;
 class QTreeWidgetItem;
 class QWidget;
 
@@ -27,5 +30,11 @@ QTreeWidgetItem* MakeRow(const QStringList& texts, const std::string& number = {
 std::string RowNumber(const QTreeWidgetItem* row);
 // The width the list needs to show every column without a scroll bar.
 int ReportListWidth(const CSortableList* list);
+
+// The window's picture of the given resource number, at the top of its row.
+QLabel* MakeWindowPicture(QWidget* parent, int picture);
+// OK, and Cancel when asked, named by their ids; OK is the default and accepts the
+// dialog, Cancel rejects it.
+QDialogButtonBox* MakeDialogButtons(QDialog* dialog, bool withCancel = false);
 
 }  // namespace qv2::collection
