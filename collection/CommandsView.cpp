@@ -91,9 +91,6 @@ QStringList ScreenList(const std::vector<std::string>& items) {
     return out;
 }
 
-// Messages take UTF-8; catalogue bytes may be Windows-1252.
-std::string MessageText(const std::string& catalogueBytes) { return Screen(catalogueBytes).toStdString(); }
-
 }  // namespace
 
 CCommandsView::CCommandsView(CQV2Doc* document, QWidget* parent) : QWidget(parent), CView(document) {
@@ -584,7 +581,8 @@ void CCommandsView::OnButtonLend() {
     }
     if (result.borrowersMissing) qv2::ShowMessage(qv2::lending::kBorrowersMissing);
     m_strLocation = m_strLend;
-    qv2::ShowMessage(MessageText(qv2::lending::LentMessage(*result.stored)), qv2::MsgIcon::Information);
+    // Messages take UTF-8; catalogue bytes may be Windows-1252.
+    qv2::ShowMessage(qv2::codec::ToScreen(qv2::lending::LentMessage(*result.stored)), qv2::MsgIcon::Information);
     doc.SetCurrentDisc(*result.stored);
     m_strLend.clear();
     doc.SetModifiedFlag();
