@@ -15,15 +15,6 @@ void AppendField(std::string& out, std::string_view catalogueText) {
     AppendCsvField(out, codec::ToScreen(catalogueText));
 }
 
-std::string JoinedCategories(const std::vector<std::string>& categories) {
-    std::string joined;
-    for (const auto& name : categories) {
-        if (!joined.empty()) joined += "; ";
-        joined += codec::ToScreen(name);
-    }
-    return joined;
-}
-
 }  // namespace
 
 std::vector<const CQVDisc*> AllDiscs(const CDiscList& catalogue) {

@@ -101,4 +101,13 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
 }
 
+std::string JoinedCategories(const std::vector<std::string>& categories) {
+    std::string joined;
+    for (const auto& name : categories) {
+        if (!joined.empty()) joined += "; ";
+        joined += codec::ToScreen(name);
+    }
+    return joined;
+}
+
 }  // namespace qv2::exporting

@@ -2,6 +2,7 @@
 // Escaping of screen text (UTF-8) for the export formats.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qv2::exporting {
 
@@ -17,5 +18,9 @@ void AppendHtmlText(std::string& out, std::string_view text);
 // A JSON string in quotes that is also safe inside a script element: < > & and the
 // line separators are written as \u escapes, as are all controls.
 void AppendJsonString(std::string& out, std::string_view text);
+
+// The names of a disc's or a file's categories (catalogue text) as one screen text,
+// joined with "; ".
+std::string JoinedCategories(const std::vector<std::string>& categories);
 
 }  // namespace qv2::exporting

@@ -208,15 +208,6 @@ void AppendTree(std::string& out, const std::string& tree) {
     out += "</ul>\n";
 }
 
-std::string CategoriesText(const std::vector<std::string>& categories) {
-    std::string joined;
-    for (const auto& name : categories) {
-        if (!joined.empty()) joined += "; ";
-        joined += codec::ToScreen(name);
-    }
-    return joined;
-}
-
 // {"folders":[...],"files":[[folder index,name,size,categories],...]}
 void AppendFileData(std::string& out, const CQVDisc& disc) {
     std::unordered_map<std::string_view, std::size_t> folderIndex;
@@ -232,7 +223,7 @@ void AppendFileData(std::string& out, const CQVDisc& disc) {
         files += ',';
         AppendJsonString(files, codec::ToScreen(file.m_strSize));
         files += ',';
-        AppendJsonString(files, CategoriesText(file.m_categories));
+        AppendJsonString(files, JoinedCategories(file.m_categories));
         files += ']';
     }
     out += "{\"folders\":[";
@@ -265,7 +256,7 @@ void AppendDisc(std::string& out, const CQVDisc& disc, std::size_t index) {
     FieldRow(out, "Saved on", HtmlOf(disc.m_strSavedAt));
     FieldRow(out, "Files", Grouped(disc.FileCount()));
     FieldRow(out, "Size", Html(size));
-    FieldRow(out, "Categories", Html(CategoriesText(disc.m_categories)));
+    FieldRow(out, "Categories", Html(JoinedCategories(disc.m_categories)));
     FieldRow(out, "Notes", HtmlOf(disc.m_strNotes));
     out += "</table>\n";
     // A deep tree would push the files out of sight: it opens on demand as well.
