@@ -20,10 +20,9 @@ const CQVFileData* RecordOnDisc(const CSearchHit& hit, const CQVDisc& disc, bool
     const CQVFileData* own = hit.Record();
     if (!own) return nullptr;
     if (&disc == hit.disc.get()) return own;
-    const std::string wanted = AsciiLower(own->m_strFileName.view());
     const std::string size = ResultSize(own->m_strSize.view());
     for (const CQVFileData& record : disc.m_files)
-        if (AsciiLower(record.m_strFileName.view()) == wanted &&
+        if (EqualsIgnoreCase(record.m_strFileName.view(), own->m_strFileName.view()) &&
             (!sameSize || ResultSize(record.m_strSize.view()) == size))
             return &record;
     return nullptr;
