@@ -3,10 +3,10 @@
 #include "cddb/CddbLookup.h"
 #include "cddb/CddbResult.h"
 #include "cddb/DialogCddb.h"
-#include "core/Codec.h"
 #include "core/Format.h"
 #include "core/Messages.h"
 #include "platform/sys/Drives.h"
+#include "search/FoundFileActions.h"
 #include "widgets/ScreenText.h"
 #include "shell/Panes.h"
 #include "shell/QV2Doc.h"
@@ -45,10 +45,7 @@ void CCddbLookupCommand::StartCddbLookup() {
             OnButtonCddb(located->root);
             return;
         }
-        const std::string prompt =
-            "Please, insert CD " + qv2::codec::ToScreen(current.m_strNumber) + " and then press OK.";
-        if (qv2::ShowMessage(prompt, qv2::MsgIcon::Exclamation, qv2::MsgButtons::OkCancel) != qv2::MsgAnswer::Ok)
-            return;
+        if (!qv2::search::AskToInsertDisc(current.m_strNumber)) return;
     }
 }
 

@@ -28,6 +28,11 @@ const CQVFileData* RecordOnDisc(const CSearchHit& hit, const CQVDisc& disc, bool
     return nullptr;
 }
 
+bool AskToInsertDisc(const std::string& number) {
+    const std::string prompt = "Please, insert CD " + codec::ToScreen(number) + " and then press OK.";
+    return ShowMessage(prompt, MsgIcon::Exclamation, MsgButtons::OkCancel) == MsgAnswer::Ok;
+}
+
 void OpenFoundFile(CQV2Doc& document, CSearchHit hit) {
     if (!hit.IsFile() || !hit.disc) return;
     const std::string number = hit.disc->m_strNumber;
@@ -43,8 +48,7 @@ void OpenFoundFile(CQV2Doc& document, CSearchHit hit) {
                 return;
             }
         }
-        const std::string prompt = "Please, insert CD " + codec::ToScreen(number) + " and then press OK.";
-        if (ShowMessage(prompt, MsgIcon::Exclamation, MsgButtons::OkCancel) != MsgAnswer::Ok) return;
+        if (!AskToInsertDisc(number)) return;
     }
 }
 

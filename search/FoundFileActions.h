@@ -18,6 +18,10 @@ CQVDisc* DiscOfHit(CQV2Doc& document, const CSearchHit& hit);
 // after New or Open the first record of the same name (and size, with sameSize).
 const CQVFileData* RecordOnDisc(const CSearchHit& hit, const CQVDisc& disc, bool sameSize);
 
+// Asks for the CD of the number (catalogue text) to be put into a drive; true when the
+// user pressed OK to look again.
+bool AskToInsertDisc(const std::string& number);
+
 // Opens the file from a CD-ROM drive holding it, asking for the CD by number until it
 // is there or the user cancels.
 void OpenFoundFile(CQV2Doc& document, CSearchHit hit);  // a copy: the rows may change meanwhile

@@ -11,6 +11,7 @@
 #include "core/Messages.h"
 #include "core/TextRules.h"
 #include "platform/qt/Desktop.h"
+#include "search/FoundFileActions.h"
 #include "search/SearchEngine.h"
 #include "shell/CommandIds.h"
 #include "shell/QV2Doc.h"
@@ -167,12 +168,10 @@ void CQV2View::OpenSelectedFile() {
         const std::string path = qv2::search::TrackPathOnCd(record->m_strFolder.str() + record->m_strFileName.str());
         if (const auto located = LocateOnCdDrive(path)) {
             if (!qv2::desktop::OpenFile(located->hostPath))
-                qv2::ShowMessage("File Opening Failed", qv2::MsgIcon::Error);
+                qv2::ShowMessage(qv2::search::kOpenFailed, qv2::MsgIcon::Error);
             return;
         }
-        const std::string prompt =
-            "Please, insert CD " + qv2::codec::ToScreen(GetDocument()->m_pCurrentDisc.m_strNumber) + " and then press OK.";
-        if (qv2::ShowMessage(prompt, qv2::MsgIcon::Exclamation, qv2::MsgButtons::OkCancel) != qv2::MsgAnswer::Ok) return;
+        if (!qv2::search::AskToInsertDisc(GetDocument()->m_pCurrentDisc.m_strNumber)) return;
     }
 }
 
