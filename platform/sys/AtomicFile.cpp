@@ -1,8 +1,5 @@
 #include "platform/sys/AtomicFile.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 #include <ostream>
 #include <streambuf>
@@ -15,11 +12,13 @@ namespace qv2::platform {
 
 namespace {
 
-// An output buffer over a file descriptor that remembers the first write error, so
+// An output buffer over the new version that remembers the first write error, so
 // the writer need not check the stream after every field.
-class FdBuffer : public std::streambuf {
+class ReplacementBuffer : public std::streambuf {
 public:
-    explicit FdBuffer(int fd) : m_fd(fd), m_buffer(1 << 20) { setp(m_buffer.data(), m_buffer.data() + m_buffer.size()); }
+    explicit ReplacementBuffer(FileReplacement& file) : m_file(file), m_buffer(1 << 20) {
+        setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
+    }
     int Error() const { return m_error; }
     bool Flush() { return FlushBuffer() && m_error == 0; }
 
@@ -36,23 +35,18 @@ protected:
 
 private:
     bool FlushBuffer() {
-        const char* data = pbase();
-        std::size_t left = static_cast<std::size_t>(pptr() - pbase());
-        while (left > 0 && m_error == 0) {
-            const ssize_t n = ::write(m_fd, data, left);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                m_error = errno;
-                break;
+        if (m_error == 0) {
+            try {
+                m_file.Write(pbase(), static_cast<std::size_t>(pptr() - pbase()));
+            } catch (const std::system_error& error) {
+                m_error = error.code().value();
             }
-            data += n;
-            left -= static_cast<std::size_t>(n);
         }
         setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
         return m_error == 0;
     }
 
-    int m_fd;
+    FileReplacement& m_file;
     int m_error = 0;
     std::vector<char> m_buffer;
 };
@@ -66,7 +60,7 @@ private:
 void WriteFileAtomically(const std::string& path, const std::function<void(std::ostream&)>& write) {
     try {
         FileReplacement file(path);
-        FdBuffer buffer(file.Fd());
+        ReplacementBuffer buffer(file);
         std::ostream out(&buffer);
         write(out);
         out.flush();

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
-#include <utility>
 
 #include "FileReplacement.h"
 
@@ -22,7 +21,6 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return m_fd; }
-    int release() { return std::exchange(m_fd, -1); }
 
 private:
     int m_fd;
@@ -32,24 +30,14 @@ std::string Failure(const char* verb, const std::string& path, int error) {
     return std::string("Could not ") + verb + " \"" + path + "\": " + std::strerror(error);
 }
 
+// Write errors come out of the replacement as std::system_error, worded by the save.
 class FileSink final : public ICatalogueSink {
 public:
-    FileSink(int fd, const std::string& path) : m_fd(fd), m_path(path) {}
-    void Write(const char* data, std::size_t size) override {
-        while (size > 0) {
-            const ssize_t n = ::write(m_fd, data, size);
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                throw CatalogueIoError(Failure("write", m_path, errno));
-            }
-            data += n;
-            size -= static_cast<std::size_t>(n);
-        }
-    }
+    explicit FileSink(platform::FileReplacement& file) : m_file(file) {}
+    void Write(const char* data, std::size_t size) override { m_file.Write(data, size); }
 
 private:
-    int m_fd;
-    const std::string& m_path;
+    platform::FileReplacement& m_file;
 };
 
 class FileSource final : public ICatalogueSource {
@@ -87,7 +75,7 @@ std::unique_ptr<CDiscList> LoadCatalogueFile(const std::string& path, FileStamp*
 FileStamp SaveCatalogueFile(const CDiscList& catalogue, const std::string& path) {
     try {
         platform::FileReplacement file(path);
-        FileSink sink(file.Fd(), path);
+        FileSink sink(file);
         WriteCatalogue(catalogue, sink);
         return file.Commit();
     } catch (const std::system_error& error) {

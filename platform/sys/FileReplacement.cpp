@@ -103,6 +103,18 @@ FileReplacement::~FileReplacement() {
     ::sigaction(SIGXFSZ, &m_oldXfsz, nullptr);
 }
 
+void FileReplacement::Write(const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(m_fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            Throw(errno);
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+}
+
 FileStamp FileReplacement::Commit() {
     ::fchmod(m_fd, ModeFor(m_target));
     if (::fdatasync(m_fd) != 0) Throw(errno);

@@ -9,6 +9,7 @@
 #include <sys/types.h>
 
 #include <csignal>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,8 @@ public:
     FileReplacement& operator=(const FileReplacement&) = delete;
 
     int Fd() const { return m_fd; }
+    // Appends to the new version, all of it or a throw.
+    void Write(const char* data, std::size_t size);
     // Where the new version goes: the path with its links followed.
     const std::string& Target() const { return m_target; }
     // Gives the new version the old one's permissions (a new file 0666 less the
