@@ -7,8 +7,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <ostream>
 
 #include "core/CatalogueDocument.h"
+#include "platform/sys/AtomicFile.h"
 #include "platform/sys/CatalogueFiles.h"
 #include "platform/sys/FileReplacement.h"
 
@@ -133,32 +137,40 @@ TEST_F(CatalogueFileIo, SaveThroughALinkReplacesItsFinalTarget) {
     EXPECT_THROW(qv2::SaveCatalogueFile(Sample(1), Path("loop.qvd")), qv2::CatalogueIoError);
 }
 
-// A file-size limit ends a program with SIGXFSZ unless it is ignored; a save gives the
-// "File too large" error instead and leaves no file behind. Run in a child, whose
-// signal and limit settings are its own.
+// A file-size limit ends a program with SIGXFSZ unless it is ignored; a save or an
+// export gives the "File too large" error instead and leaves no file behind. Run in a
+// child, whose signal and limit settings are its own.
 TEST_F(CatalogueFileIo, FileSizeLimitIsAWriteErrorNotTheEnd) {
     const std::string target = Path("limit.qvd");
+    const std::function<void()> writers[] = {
+        [&] { qv2::SaveCatalogueFile(Sample(5000), target); },
+        [&] {
+            qv2::platform::WriteFileAtomically(target, [](std::ostream& out) { out << std::string(3 << 20, 'x'); });
+        },
+    };
     qv2::SaveCatalogueFile(Sample(1), target);
     const std::string before = Read(target);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        std::signal(SIGXFSZ, SIG_DFL);
-        rlimit small{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &small);
-        try {
-            qv2::SaveCatalogueFile(Sample(5000), target);
-        } catch (const qv2::CatalogueIoError& error) {
-            _exit(std::string(error.what()).find("File too large") != std::string::npos ? 0 : 2);
+    for (std::size_t i = 0; i < std::size(writers); ++i) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit small{4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &small);
+            try {
+                writers[i]();
+            } catch (const std::runtime_error& error) {
+                _exit(std::string(error.what()).find("File too large") != std::string::npos ? 0 : 2);
+            }
+            _exit(3);
         }
-        _exit(3);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "writer " << i << " ended by signal " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "writer " << i;
+        EXPECT_EQ(Read(target), before) << "writer " << i;
+        EXPECT_EQ(EntriesInDir(), 1u) << "writer " << i;
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(Read(target), before);
-    EXPECT_EQ(EntriesInDir(), 1u);
 }
 
 // Killed while writing, a save leaves the old file and no temporary one: the new
