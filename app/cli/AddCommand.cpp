@@ -52,8 +52,7 @@ AddOptions ParseAddOptions(const std::vector<std::string>& args) {
             positional.push_back(a);
         }
     }
-    if (positional.size() < 2) throw UsageError{"missing arguments"};
-    if (positional.size() > 2) throw UsageError{"too many arguments"};
+    ExpectArgs(positional, 2);
     options.catalogue = positional[0];
     options.root = positional[1];
     return options;

@@ -25,7 +25,7 @@ std::string DiscIdLine(const CAudioToc& toc) {
 }
 
 int DiscId(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
-    if (args.size() != 1) throw UsageError{args.empty() ? "missing arguments" : "too many arguments"};
+    ExpectArgs(args, 1);
     const CAudioToc toc(platform::CdAudioDevice(), args[0]);
     if (toc.TrackCount() < 1) return 1;
     out << DiscIdLine(toc) << '\n';

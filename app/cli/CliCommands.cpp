@@ -33,12 +33,12 @@ std::unique_ptr<platform::CatalogueLock> LockCatalogue(const std::string& path, 
     return std::make_unique<platform::CatalogueLock>(path, waiting);
 }
 
-namespace {
-
-void ExpectArgs(const std::vector<std::string>& args, std::size_t n) {
-    if (args.size() < n) throw UsageError{"missing arguments"};
-    if (args.size() > n) throw UsageError{"too many arguments"};
+void ExpectArgs(const std::vector<std::string>& args, std::size_t min, std::size_t max) {
+    if (args.size() < min) throw UsageError{"missing arguments"};
+    if (args.size() > max) throw UsageError{"too many arguments"};
 }
+
+namespace {
 
 int Info(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
     ExpectArgs(args, 1);

@@ -42,6 +42,10 @@ CDiscList& KeepUntilExit(std::unique_ptr<CDiscList> catalogue);
 std::string Screen(const std::string& catalogueText);
 std::string Printable(const std::string& text);
 
+// A wrong number of arguments (other than options) is a usage error.
+void ExpectArgs(const std::vector<std::string>& args, std::size_t min, std::size_t max);
+inline void ExpectArgs(const std::vector<std::string>& args, std::size_t n) { ExpectArgs(args, n, n); }
+
 // The writers' lock of a catalogue, held by a command from reading it to saving it.
 // Waits for another writer (saying so on `err` after a few seconds) unless `wait` is
 // false; then a held lock is an error.

@@ -11,7 +11,7 @@ namespace qv2::cli {
 namespace {
 
 int Gaps(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
-    if (args.size() != 1) throw UsageError{args.empty() ? "missing arguments" : "too many arguments"};
+    ExpectArgs(args, 1);
     const auto catalogue = LoadCatalogueFile(args[0]);
     const gaps::CGapReport report = gaps::FindGaps(*catalogue);
     if (report.empty()) {

@@ -25,8 +25,7 @@ int Import(const std::vector<std::string>& args, std::ostream& out, std::ostream
             positional.push_back(a);
         }
     }
-    if (positional.size() < 2) throw UsageError{"missing arguments"};
-    if (positional.size() > 2) throw UsageError{"too many arguments"};
+    ExpectArgs(positional, 2);
     const std::string& cataloguePath = positional[0];
     const std::string& listingPath = positional[1];
 

@@ -13,11 +13,6 @@
 namespace qv2::cli {
 namespace {
 
-void ExpectArgs(const std::vector<std::string>& args, std::size_t min, std::size_t max) {
-    if (args.size() < min) throw UsageError{"missing arguments"};
-    if (args.size() > max) throw UsageError{"too many arguments"};
-}
-
 // The disc of the number, or an error naming it.
 CQVDisc* DiscOrError(CDiscList& catalogue, const std::string& command, const std::string& number,
                      std::ostream& err) {
