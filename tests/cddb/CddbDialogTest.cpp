@@ -9,7 +9,11 @@
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
+#include <thread>
 
 #include "cddb/CddbServices.h"
 #include "cddb/CddbSites.h"
@@ -393,6 +397,69 @@ TEST_F(CddbDialog, CancelEndsTheWaitForTheServer) {
     EXPECT_TRUE(Targets("read").empty());
     EXPECT_EQ(FileNames(Disc("4")), TrackNames(12));
     EXPECT_TRUE(m_messages.Texts().empty());
+}
+
+// A transport stuck where the cancel flag cannot reach it (a name lookup, say): the
+// request ends after the dialog and the main window are gone, and works only on what
+// it holds itself.
+TEST_F(CddbDialog, ACancelledRequestThatEndsAfterTheWindowsAreGoneTouchesNeither) {
+    struct CGate {
+        std::atomic<bool> entered{false};
+        std::atomic<bool> release{false};
+        std::atomic<bool> sawCancel{false};
+        std::atomic<bool> ended{false};
+    };
+    class CHeldHttp : public IHttpGet {
+    public:
+        CHeldHttp(std::shared_ptr<CGate> gate, const std::atomic<bool>* cancel) : m_gate(std::move(gate)), m_cancel(cancel) {}
+        ~CHeldHttp() override {
+            if (m_queried) m_gate->ended = true;
+        }
+        std::vector<std::string> GetLines(const std::string& url) override {
+            if (url.find("cmd=cddb+lscat") != std::string::npos) return {"210 OK, category list follows", "rock", "."};
+            if (url.find("cmd=cddb+query") != std::string::npos) {
+                m_queried = true;
+                m_gate->entered = true;
+                while (!m_gate->release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                m_gate->sawCancel = m_cancel->load();
+                return {"200 rock 9a0b5a0c Artist / Album"};
+            }
+            return {"210 rock 9a0b5a0c", "DTITLE=Late / Album", "TTITLE0=One", "."};
+        }
+
+    private:
+        std::shared_ptr<CGate> m_gate;
+        const std::atomic<bool>* m_cancel;
+        bool m_queried = false;
+    };
+    auto gate = std::make_shared<CGate>();
+    cddb::CLookupServices services = cddb::DefaultServices();
+    services.makeHttp = [gate](const std::atomic<bool>* cancel) -> std::unique_ptr<IHttpGet> {
+        return std::make_unique<CHeldHttp>(gate, cancel);
+    };
+    cddb::SetServices(services);
+    StartWith({AudioDisc("4")});
+    WhenOpen([&](CDialogCddb& d) {
+        // Polled from the dialog's own waits: the table is read before the query starts.
+        auto* poll = new QTimer(&d);
+        QObject::connect(poll, &QTimer::timeout, [&d, poll, gate] {
+            if (!gate->entered) return;
+            poll->stop();
+            Click(d.CancelButton());
+        });
+        poll->start(5);
+        Query(d);
+    });
+    ClickCddbButton();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(FileNames(Disc("4")), TrackNames(12));
+    EXPECT_FALSE(gate->ended);
+
+    Doc()->SetModifiedFlag(false);
+    m_app.reset();
+    gate->release = true;
+    ASSERT_TRUE(WaitFor([&] { return gate->ended.load(); }));
+    EXPECT_TRUE(gate->sawCancel);
 }
 
 TEST_F(CddbDialog, DiscWithoutNumberOffersNeitherOption) {
