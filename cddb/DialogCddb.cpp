@@ -210,7 +210,7 @@ void CDialogCddb::SetBusy(bool busy) {
     for (QWidget* w : {static_cast<QWidget*>(m_pSite), static_cast<QWidget*>(m_pCategory),
                        static_cast<QWidget*>(m_pQuery), static_cast<QWidget*>(m_pOk)})
         w->setEnabled(!busy);
-    const bool boxes = !busy && !m_bNoNumber;
+    const bool boxes = !busy && !m_strNumber.empty();
     m_pReplaceName->setEnabled(boxes);
     m_pReplaceArtist->setEnabled(boxes);
 }
@@ -287,7 +287,6 @@ void CDialogCddb::OnInitDialog() {
 
     // 6: a disc without number gets neither option.
     if (m_strNumber.empty()) {
-        m_bNoNumber = true;
         m_bOptionA = false;
         m_bOptionB = false;
         m_pReplaceName->setEnabled(false);

@@ -101,7 +101,6 @@ private:
     bool m_bOpened = false;
     bool m_bInitStarted = false;
     bool m_bRejectAfterWait = false;
-    bool m_bNoNumber = false;
 
     QComboBox* m_pSite = nullptr;
     QComboBox* m_pCategory = nullptr;
