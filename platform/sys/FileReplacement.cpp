@@ -38,8 +38,8 @@ std::string RandomSuffix() {
     return suffix;
 }
 
-}  // namespace
-
+// The path with its symbolic links followed to the final target, which need not
+// exist yet; a loop of links is ELOOP.
 std::string FinalTarget(const std::string& path) {
     std::string current = path;
     for (int hops = 0; hops < 40; ++hops) {
@@ -53,8 +53,6 @@ std::string FinalTarget(const std::string& path) {
     }
     Throw(ELOOP);
 }
-
-namespace {
 
 FileStamp StampFrom(const struct stat& st) {
     return {static_cast<std::uint64_t>(st.st_size),

@@ -30,23 +30,17 @@ public:
     int Fd() const { return m_fd; }
     // Appends to the new version, all of it or a throw.
     void Write(const char* data, std::size_t size);
-    // Where the new version goes: the path with its links followed.
-    const std::string& Target() const { return m_target; }
     // Gives the new version the old one's permissions (a new file 0666 less the
     // umask), flushes it to disk and renames it over the target.
     FileStamp Commit();
 
 private:
-    std::string m_target;
+    std::string m_target;  // the path with its links followed
     std::string m_tempName;  // the named temporary file of the fallback
     int m_fd = -1;
     bool m_committed = false;
     struct sigaction m_oldXfsz {};
 };
-
-// The path with its symbolic links followed to the final target, which need not
-// exist yet. Throws std::system_error for a loop of links.
-std::string FinalTarget(const std::string& path);
 
 // The stamp of the file an open descriptor refers to.
 FileStamp StampOf(int fd);
