@@ -1,6 +1,8 @@
 #include "SyntheticCatalogue.h"
 
 #include <array>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -76,6 +78,14 @@ CDiscList MakeSyntheticCatalogue(const SyntheticShape& shape) {
         list.Append(std::move(disc));
     }
     return list;
+}
+
+void ReadShapeArguments(int argc, char** argv, SyntheticShape& shape, int& rounds) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--discs")) shape.discs = std::strtoul(argv[i + 1], nullptr, 10);
+        if (!std::strcmp(argv[i], "--files")) shape.filesPerDisc = std::strtoul(argv[i + 1], nullptr, 10);
+        if (!std::strcmp(argv[i], "--rounds")) rounds = std::atoi(argv[i + 1]);
+    }
 }
 
 }  // namespace qv2::bench

@@ -15,4 +15,7 @@ struct SyntheticShape {
 
 CDiscList MakeSyntheticCatalogue(const SyntheticShape& shape);
 
+// Reads "--discs N", "--files N" and "--rounds N" pairs of a benchmark's command line.
+void ReadShapeArguments(int argc, char** argv, SyntheticShape& shape, int& rounds);
+
 }  // namespace qv2::bench

@@ -67,11 +67,7 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     qv2::bench::SyntheticShape shape;
     int rounds = 5;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--discs")) shape.discs = std::strtoul(argv[i + 1], nullptr, 10);
-        if (!std::strcmp(argv[i], "--files")) shape.filesPerDisc = std::strtoul(argv[i + 1], nullptr, 10);
-        if (!std::strcmp(argv[i], "--rounds")) rounds = std::atoi(argv[i + 1]);
-    }
+    qv2::bench::ReadShapeArguments(argc, argv, shape, rounds);
 
     QTemporaryDir dir;
     const CDiscList catalogue = qv2::bench::MakeSyntheticCatalogue(shape);
