@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/sys/ChunkPages.h"
 #include "shell/MainFrame.h"
 #include "shell/QV2App.h"
 #include "views/LeftView.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: qv2_bench_window_start CATALOGUE\n");
         return 2;
     }
+    qv2::platform::UseSystemPagesForChunks();  // as the window program does
     QStandardPaths::setTestModeEnabled(true);  // no recent-file list of the user's
     QApplication application(argc, argv);
     CQV2App app;
