@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -178,9 +183,8 @@ void WriteDisc(ArchiveWriter& out, const CQVDisc& disc) {
     out.StringList(disc.m_categories);
 }
 
-void WriteArchive(ArchiveWriter& out, const CDiscList& catalogue) {
-    out.Count(catalogue.size());
-    for (const auto& disc : catalogue) WriteDisc(out, *disc);
+// What follows the discs: the category names and the settings.
+void WriteTail(ArchiveWriter& out, const CDiscList& catalogue) {
     out.StringList(catalogue.m_pCategories);
     const auto& entries = catalogue.m_pSettings.Entries();
     out.Count(entries.size());
@@ -199,6 +203,12 @@ void WriteArchive(ArchiveWriter& out, const CDiscList& catalogue) {
         }
     }
     out.Flush();
+}
+
+void WriteArchive(ArchiveWriter& out, const CDiscList& catalogue) {
+    out.Count(catalogue.size());
+    for (const auto& disc : catalogue) WriteDisc(out, *disc);
+    WriteTail(out, catalogue);
 }
 
 // ---------------------------------------------------------------------------------
@@ -555,27 +565,48 @@ void ReadDisc(ArchiveReader& in, CQVDisc& disc) {
     in.StringList(disc.m_categories, "the categories of a disc");
 }
 
-std::unique_ptr<CDiscList> ReadArchive(ArchiveReader& in) {
+// Where the discs of a catalogue go as they are read, in file order.
+class DiscReceiver {
+public:
+    virtual ~DiscReceiver() = default;
+    // Before the first disc; `reservable` is how many may be made room for at once.
+    virtual void Expect(std::uint32_t count, std::size_t reservable) = 0;
+    virtual void Take(CDiscList::DiscPtr disc) = 0;
+};
+
+// The ordinary reading: every disc joins the catalogue.
+class CatalogueReceiver final : public DiscReceiver {
+public:
+    explicit CatalogueReceiver(CDiscList& catalogue) : m_catalogue(catalogue) {}
+    void Expect(std::uint32_t, std::size_t reservable) override { m_catalogue.reserve(reservable); }
+    void Take(CDiscList::DiscPtr disc) override { m_catalogue.Append(std::move(disc)); }
+
+private:
+    CDiscList& m_catalogue;
+};
+
+// Reads the whole catalogue: its discs go to the receiver, the category names and
+// the settings into `catalogue`.
+void ReadArchive(ArchiveReader& in, DiscReceiver& receiver, CDiscList& catalogue) {
     const RecordMemoryScope recordMemory(in.Arena());  // the record lists share the texts' chunks
-    auto catalogue = std::make_unique<CDiscList>();
-    catalogue->EnsureSettings();
-    if (in.Remaining() == 0) return catalogue;
+    catalogue.EnsureSettings();
+    if (in.Remaining() == 0) return;
 
     const std::uint32_t discs = in.Count("the disc count");
     const std::size_t reserved = in.Reservable(discs, 15, sizeof(CDiscList::DiscPtr));
     in.Charge(reserved * sizeof(CDiscList::DiscPtr));
-    catalogue->reserve(reserved);
+    receiver.Expect(discs, reserved);
     for (std::uint32_t i = 0; i < discs; ++i) {
         in.ObjectTag(ClassId::Disc);
         in.Charge(kDiscCost);
         auto disc = std::make_shared<CQVDisc>();
         ReadDisc(in, *disc);
-        catalogue->Append(std::move(disc));
+        receiver.Take(std::move(disc));
     }
-    in.StringList(catalogue->m_pCategories, "the category names");
+    in.StringList(catalogue.m_pCategories, "the category names");
 
     const std::uint32_t settings = in.Count("the settings count");
-    auto entries = catalogue->m_pSettings.Batch();
+    auto entries = catalogue.m_pSettings.Batch();
     for (std::uint32_t i = 0; i < settings; ++i) {
         in.Charge(kKeyedEntrySlack * sizeof(CSettingsMap::Entry) + kIndexNodeCost);
         std::string key = in.KeptString("a settings key");
@@ -596,8 +627,97 @@ std::unique_ptr<CDiscList> ReadArchive(ArchiveReader& in) {
             entries.Set(std::move(key), std::move(value));
         }
     }
-    return catalogue;  // whatever follows the settings is ignored
+    // whatever follows the settings is ignored
 }
+
+std::unique_ptr<CDiscList> ReadArchive(ArchiveReader& in) {
+    auto catalogue = std::make_unique<CDiscList>();
+    CatalogueReceiver receiver(*catalogue);
+    ReadArchive(in, receiver, *catalogue);
+    return catalogue;
+}
+
+// Discs on their way from the reading thread to the writing one. Only so many file
+// records wait at a time, so a copy holds a small part of the catalogue.
+class DiscHandOff final : public DiscReceiver {
+public:
+    struct Stopped {};  // the writer gave up: the reader ends without a failure of its own
+
+    // Reader side.
+    void Expect(std::uint32_t count, std::size_t) override {
+        const std::lock_guard lock(m_mutex);
+        m_count = count;
+        m_changed.notify_all();
+    }
+    void Take(CDiscList::DiscPtr disc) override {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_stopped || m_waiting.empty() || m_waitingRecords < kMaxWaitingRecords; });
+        if (m_stopped) throw Stopped{};
+        m_waitingRecords += disc->m_files.size() + 1;
+        m_waiting.push_back(std::move(disc));
+        // The writer wakes for a batch, not for every disc.
+        if (m_waitingRecords >= kBatchRecords) m_changed.notify_all();
+    }
+    void Finish(std::exception_ptr failure) {
+        const std::lock_guard lock(m_mutex);
+        m_finished = true;
+        m_failure = std::move(failure);
+        m_changed.notify_all();
+    }
+
+    // Writer side: the disc count (0 for an empty input), then batches of discs until
+    // an empty one; both throw what ended the reading.
+    std::uint32_t Count() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_count || m_finished; });
+        if (m_failure) std::rethrow_exception(m_failure);
+        return m_count.value_or(0);
+    }
+    std::vector<CDiscList::DiscPtr> Next() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_waitingRecords >= kBatchRecords || m_finished; });
+        if (m_failure) std::rethrow_exception(m_failure);
+        std::vector<CDiscList::DiscPtr> batch;
+        batch.swap(m_waiting);
+        m_waitingRecords = 0;
+        m_changed.notify_all();
+        return batch;
+    }
+    void Stop() {
+        const std::lock_guard lock(m_mutex);
+        m_stopped = true;
+        m_changed.notify_all();
+    }
+
+private:
+    static constexpr std::size_t kBatchRecords = 1 << 13;
+    static constexpr std::size_t kMaxWaitingRecords = 1 << 16;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::optional<std::uint32_t> m_count;
+    std::vector<CDiscList::DiscPtr> m_waiting;
+    std::size_t m_waitingRecords = 0;
+    bool m_finished = false;
+    bool m_stopped = false;
+    std::exception_ptr m_failure;
+};
+
+// Joins the reading thread however the writing ends.
+class ReadingThread {
+public:
+    ReadingThread(DiscHandOff& handOff, std::thread thread) : m_handOff(handOff), m_thread(std::move(thread)) {}
+    ~ReadingThread() {
+        m_handOff.Stop();
+        m_thread.join();
+    }
+    ReadingThread(const ReadingThread&) = delete;
+    ReadingThread& operator=(const ReadingThread&) = delete;
+
+private:
+    DiscHandOff& m_handOff;
+    std::thread m_thread;
+};
 
 }  // namespace
 
@@ -625,6 +745,30 @@ void WriteCatalogue(const CDiscList& catalogue, ICatalogueSink& sink) {
 std::unique_ptr<CDiscList> ReadCatalogue(ICatalogueSource& source, std::size_t windowBytes) {
     ArchiveReader in(source, windowBytes);
     return ReadArchive(in);
+}
+
+std::uint32_t CopyCatalogue(ICatalogueSource& source, ICatalogueSink& sink, std::size_t windowBytes) {
+    DiscHandOff handOff;
+    CDiscList rest;  // the category names and settings, read after the discs
+    const ReadingThread reader(handOff, std::thread([&] {
+        std::exception_ptr failure;
+        try {
+            ArchiveReader in(source, windowBytes);
+            ReadArchive(in, handOff, rest);
+        } catch (const DiscHandOff::Stopped&) {
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        handOff.Finish(std::move(failure));
+    }));
+    ArchiveWriter out(sink);
+    const std::uint32_t count = handOff.Count();
+    out.Count(count);
+    for (auto batch = handOff.Next(); !batch.empty(); batch = handOff.Next()) {
+        for (const auto& disc : batch) WriteDisc(out, *disc);
+    }
+    WriteTail(out, rest);  // the reader has finished: an empty batch comes only then
+    return count;
 }
 
 }  // namespace qv2

@@ -56,5 +56,10 @@ void WriteCatalogue(const CDiscList& catalogue, ICatalogueSink& sink);
 // Reads in one pass through a buffered window (of at least 66 bytes; small ones are
 // for tests); empty input is an empty catalogue.
 std::unique_ptr<CDiscList> ReadCatalogue(ICatalogueSource& source, std::size_t windowBytes = 1 << 20);
+// Reads a catalogue and writes it to the sink, disc by disc as they are read (the
+// reading runs on a thread of its own): the bytes are those WriteCatalogue gives for
+// ReadCatalogue's result, the failures those of reading or writing, and only a few
+// discs are held at a time. Gives the number of discs.
+std::uint32_t CopyCatalogue(ICatalogueSource& source, ICatalogueSink& sink, std::size_t windowBytes = 1 << 20);
 
 }  // namespace qv2

@@ -113,9 +113,8 @@ int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
 
 int Rewrite(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
     ExpectArgs(args, 2);
-    const CDiscList* catalogue = &KeepUntilExit(LoadCatalogueFile(args[0]));
-    SaveCatalogueFile(*catalogue, args[1]);
-    out << "Wrote " << catalogue->size() << " discs to " << Printable(args[1]) << '\n';
+    const std::uint32_t discs = RewriteCatalogueFile(args[0], args[1]);
+    out << "Wrote " << discs << " discs to " << Printable(args[1]) << '\n';
     return 0;
 }
 

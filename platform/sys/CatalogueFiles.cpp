@@ -58,17 +58,22 @@ private:
     const std::string& m_path;
 };
 
-}  // namespace
-
-std::unique_ptr<CDiscList> LoadCatalogueFile(const std::string& path, FileStamp* stamp) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+// A regular file opened for one sequential pass; gives its size.
+std::uint64_t OpenForReading(const FileDescriptor& fd, const std::string& path) {
     if (fd.get() < 0) throw CatalogueIoError(Failure("open", path, errno));
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) throw CatalogueIoError(Failure("read", path, errno));
     if (!S_ISREG(st.st_mode)) throw CatalogueIoError("Could not open \"" + path + "\": not a regular file");
-    if (stamp) *stamp = platform::StampOf(fd.get());
     ::posix_fadvise(fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
-    FileSource source(fd.get(), static_cast<std::uint64_t>(st.st_size), path);
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+}  // namespace
+
+std::unique_ptr<CDiscList> LoadCatalogueFile(const std::string& path, FileStamp* stamp) {
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    FileSource source(fd.get(), OpenForReading(fd, path), path);
+    if (stamp) *stamp = platform::StampOf(fd.get());
     return ReadCatalogue(source);
 }
 
@@ -80,6 +85,20 @@ FileStamp SaveCatalogueFile(const CDiscList& catalogue, const std::string& path)
         return file.Commit();
     } catch (const std::system_error& error) {
         throw CatalogueIoError(Failure("write", path, error.code().value()));
+    }
+}
+
+std::uint32_t RewriteCatalogueFile(const std::string& from, const std::string& to) {
+    const FileDescriptor fd(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+    FileSource source(fd.get(), OpenForReading(fd, from), from);
+    try {
+        platform::FileReplacement file(to);
+        FileSink sink(file);
+        const std::uint32_t discs = CopyCatalogue(source, sink);
+        file.Commit();
+        return discs;
+    } catch (const std::system_error& error) {
+        throw CatalogueIoError(Failure("write", to, error.code().value()));
     }
 }
 

@@ -17,6 +17,10 @@ std::unique_ptr<CDiscList> LoadCatalogueFile(const std::string& path, FileStamp*
 // Writes a complete new file and renames it over the target (the final target of a
 // symbolic link), so the old file survives any failure; gives the new file's stamp.
 FileStamp SaveCatalogueFile(const CDiscList& catalogue, const std::string& path);
+// Reads one catalogue file and saves it as another (the same safe replacement), writing
+// each disc while the next ones are read; the target stays as it was when the source
+// is no catalogue. Gives the number of discs.
+std::uint32_t RewriteCatalogueFile(const std::string& from, const std::string& to);
 // The version of the file at the path now; none when there is none.
 std::optional<FileStamp> CatalogueFileStamp(const std::string& path);
 

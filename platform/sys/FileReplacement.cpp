@@ -110,6 +110,14 @@ void FileReplacement::Write(const char* data, std::size_t size) {
         }
         data += n;
         size -= static_cast<std::size_t>(n);
+        m_written += static_cast<std::uint64_t>(n);
+    }
+    // The disk starts on what is written while the rest is still being made, so the
+    // flush at the end waits for less. Only a hint: the flush still checks it all.
+    if (m_written - m_handedToDisk >= kWritebackStep) {
+        ::sync_file_range(m_fd, static_cast<off_t>(m_handedToDisk), static_cast<off_t>(m_written - m_handedToDisk),
+                          SYNC_FILE_RANGE_WRITE);
+        m_handedToDisk = m_written;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include <csignal>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -39,6 +40,9 @@ private:
     std::string m_tempName;  // the named temporary file of the fallback
     int m_fd = -1;
     bool m_committed = false;
+    static constexpr std::uint64_t kWritebackStep = 8u << 20;
+    std::uint64_t m_written = 0;
+    std::uint64_t m_handedToDisk = 0;  // bytes the disk has been asked to start on
     struct sigaction m_oldXfsz {};
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "core/CatalogueFile.h"
 #include "tests/support/ArchiveBytes.h"
@@ -386,6 +387,93 @@ TEST(CatalogueFile, SmallWindowsReadWhatMemoryReads) {
                 EXPECT_EQ(e.Offset(), memoryAt) << c.window << "/" << c.piece << " cut at " << n;
             }
         }
+    }
+}
+
+// Takes bytes until it has `limit`, then fails as a full disk would.
+class LimitedSink final : public qv2::ICatalogueSink {
+public:
+    explicit LimitedSink(std::size_t limit = std::string::npos) : m_limit(limit) {}
+    void Write(const char* data, std::size_t size) override {
+        if (bytes.size() + size > m_limit) throw qv2::CatalogueIoError("disk full");
+        bytes.append(data, size);
+    }
+    std::string bytes;
+
+private:
+    std::size_t m_limit;
+};
+
+CDiscList ManyDiscs(std::size_t discs, std::size_t files) {
+    CDiscList list = EmptyCatalogue();
+    for (std::size_t d = 0; d < discs; ++d) {
+        auto disc = Disc(std::to_string(d + 1).c_str());
+        for (std::size_t f = 0; f < files; ++f) {
+            const std::string name = "file " + std::to_string(f) + ".mp3";
+            disc->m_files.push_back(File(name.c_str(), f % 7 ? "e:\\music\\" : "e:\\", std::to_string(f * 1000).c_str()));
+        }
+        list.Append(disc);
+    }
+    list.m_pCategories = {"Music"};
+    return list;
+}
+
+// A copy hands each disc from the reading thread to the writing one: it must write
+// exactly what reading everything and writing it again writes, for every shape.
+TEST(CatalogueCopy, WritesWhatReadingAndWritingAgainWrites) {
+    CDiscList rich = EmptyCatalogue();
+    auto disc = Disc("12", {File("Caf\xe9.mp3", "e:\\music\\", "4194304"), File(std::string(500, 'n').c_str(), "e:\\", "3")});
+    disc->m_categories = {"Music"};
+    disc->m_files[0].m_categories = {"Music", "Best"};
+    rich.Append(disc);
+    rich.Append(Disc("13"));
+    rich.m_pCategories = {"Music", "Best"};
+    rich.m_pSettings.SetList("SearchCombo", {"x", std::string(300, 'y')});
+    struct Case { const char* name; std::string bytes; std::uint32_t discs; };
+    const Case cases[] = {
+        {"no bytes at all", "", 0},
+        {"empty catalogue", SerializeCatalogue(EmptyCatalogue()), 0},
+        {"rich catalogue", SerializeCatalogue(rich), 2},
+        {"trailing junk", SerializeCatalogue(rich) + "junk", 2},
+        {"many discs", SerializeCatalogue(ManyDiscs(400, 300)), 400},  // several hand-offs, the reader held back
+        {"one disc larger than a hand-off", SerializeCatalogue(ManyDiscs(2, 100000)), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::size_t window : {std::size_t{66}, std::size_t{1} << 20}) {
+            TrickleSource source(c.bytes, 4096);
+            LimitedSink sink;
+            EXPECT_EQ(qv2::CopyCatalogue(source, sink, window), c.discs);
+            EXPECT_EQ(sink.bytes, SerializeCatalogue(*ParseCatalogue(c.bytes))) << "window " << window;
+        }
+    }
+}
+
+// A damaged catalogue fails the copy as it fails a reading, at the same byte, however
+// far the writing has gone; a failing sink ends the copy with its own error.
+TEST(CatalogueCopy, FailuresOfEitherSideEndTheCopy) {
+    const std::string bytes = SerializeCatalogue(ManyDiscs(300, 300));
+    for (const std::size_t cut : {std::size_t{1}, bytes.size() / 10, bytes.size() / 2, bytes.size() - 1}) {
+        std::uint64_t readAt = 0;
+        try {
+            ParseCatalogue(std::string_view(bytes).substr(0, cut));
+        } catch (const CatalogueFormatError& e) {
+            readAt = e.Offset();
+        }
+        TrickleSource source(std::string_view(bytes).substr(0, cut), 1 << 16);
+        LimitedSink sink;
+        try {
+            qv2::CopyCatalogue(source, sink);
+            ADD_FAILURE() << "a cut catalogue was copied, cut at " << cut;
+        } catch (const CatalogueFormatError& e) {
+            EXPECT_EQ(e.Offset(), readAt) << "cut at " << cut;
+        }
+    }
+    for (const std::size_t limit : {std::size_t{0}, std::size_t{1} << 20, bytes.size() - 1}) {
+        TrickleSource source(bytes, 1 << 16);
+        LimitedSink sink(limit);
+        EXPECT_THROW(qv2::CopyCatalogue(source, sink), qv2::CatalogueIoError) << "limit " << limit;
+        EXPECT_LE(sink.bytes.size(), limit);
     }
 }
 

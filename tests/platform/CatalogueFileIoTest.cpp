@@ -103,6 +103,29 @@ TEST_F(CatalogueFileIo, FailedSaveKeepsTheOldFile) {
     EXPECT_THROW(qv2::SaveCatalogueFile(Sample(1), Path("no/such/folder/x.qvd")), qv2::CatalogueIoError);
 }
 
+// A rewrite writes while it reads: a source that turns out damaged, or missing, must
+// still leave the target as it was and no temporary file behind.
+TEST_F(CatalogueFileIo, RewriteReplacesTheTargetOnlyWithACompleteCopy) {
+    const std::string source = Path("source.qvd"), target = Path("target.qvd");
+    const std::string good = qv2::SerializeCatalogue(Sample(200000));
+    Write(source, good);
+    EXPECT_EQ(qv2::RewriteCatalogueFile(source, target), 1u);
+    EXPECT_EQ(Read(target), good);
+
+    Write(source, good.substr(0, good.size() - 10));
+    EXPECT_THROW(qv2::RewriteCatalogueFile(source, target), qv2::CatalogueFormatError);
+    EXPECT_EQ(Read(target), good);
+    EXPECT_THROW(qv2::RewriteCatalogueFile(Path("missing.qvd"), target), qv2::CatalogueIoError);
+    EXPECT_THROW(qv2::RewriteCatalogueFile(m_dir.string(), target), qv2::CatalogueIoError);
+    EXPECT_EQ(Read(target), good);
+    EXPECT_THROW(qv2::RewriteCatalogueFile(target, Path("no/such/folder/x.qvd")), qv2::CatalogueIoError);
+    EXPECT_EQ(EntriesInDir(), 2u);
+
+    EXPECT_EQ(qv2::RewriteCatalogueFile(target, target), 1u);  // in place: reads the old version to the end
+    EXPECT_EQ(Read(target), good);
+    EXPECT_EQ(EntriesInDir(), 2u);
+}
+
 TEST_F(CatalogueFileIo, SaveKeepsPermissions) {
     const std::string target = Path("mode.qvd");
     qv2::SaveCatalogueFile(Sample(1), target);
