@@ -148,4 +148,24 @@ TEST_F(CliTest, ErrorsAndUsage) {
     EXPECT_NE(Cli("--help").out.find("rewrite IN OUT"), std::string::npos);
 }
 
+// The catalogue commands run in qv2-cli itself; the help and the commands that need the
+// network or other programs' formats come from qv2-cli-all beside it. Without that
+// program those say so and fail, and the catalogue commands still work.
+TEST_F(CliTest, CommandsOfTheProgramWithEveryCommand) {
+    const std::string help = Cli("--help").out;
+    for (const char* command : {"  import ", "  cddb ", "  discid ", "  info ", "  add "})
+        EXPECT_NE(help.find(command), std::string::npos) << command;
+
+    const fs::path alone = m_dir / "alone" / "qv2-cli";
+    fs::create_directories(alone.parent_path());
+    fs::copy_file(QV2_CLI_PATH, alone);
+    const auto run = [&](const std::string& args) { return qv2::test::RunCli(args, "", alone.string()); };
+    for (const char* args : {"--help", "import x.qvd y.hcf", "discid e:"}) {
+        const CliRun r = run(args);
+        EXPECT_EQ(r.status, 1) << args;
+        EXPECT_NE(r.out.find("qv2-cli: could not start"), std::string::npos) << args << ": " << r.out;
+    }
+    EXPECT_EQ(run("info " + m_file).status, 0);
+}
+
 }  // namespace

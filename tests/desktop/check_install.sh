@@ -20,7 +20,7 @@ prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" > "$work/install.log" 2>&1 || { cat "$work/install.log"; fail "cmake --install"; exit 1; }
 
 share=$prefix/share
-for file in bin/qv2 bin/qv2-cli share/qv2/qv2-help.html share/applications/qv2.desktop \
+for file in bin/qv2 bin/qv2-cli libexec/qv2/qv2-cli-all share/qv2/qv2-help.html share/applications/qv2.desktop \
             share/mime/packages/qv2-document.xml share/icons/hicolor/scalable/apps/qv2.svg; do
   [ -f "$prefix/$file" ] || fail "$file is not installed"
 done
@@ -32,6 +32,9 @@ for size in 16 22 24 32 48 64 128 256; do
     fail "the ${size}x${size} icon is $(file -b "$icon")"
   fi
 done
+
+# The installed qv2-cli finds the program with every command where it was installed.
+"$prefix/bin/qv2-cli" --help 2>&1 | grep -q '^  import ' || fail "the installed qv2-cli does not reach qv2-cli-all"
 
 desktop=$share/applications/qv2.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate rejects qv2.desktop"

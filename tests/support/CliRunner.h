@@ -14,9 +14,10 @@ struct CliRun {
     std::string out;
 };
 
-// env: assignments or a wrapper put before the command, e.g. "QV2_DRIVES=E=/x".
-inline CliRun RunCli(const std::string& args, const std::string& env = "") {
-    const std::string command = env + " " + std::string(QV2_CLI_PATH) + " " + args + " 2>&1";
+// env: assignments or a wrapper put before the command, e.g. "QV2_DRIVES=E=/x";
+// program: another copy of qv2-cli.
+inline CliRun RunCli(const std::string& args, const std::string& env = "", const std::string& program = QV2_CLI_PATH) {
+    const std::string command = env + " " + program + " " + args + " 2>&1";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;
     std::array<char, 4096> buffer{};
