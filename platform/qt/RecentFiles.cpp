@@ -43,6 +43,9 @@ void CRecentFileList::WriteList() const {
 
 void CRecentFileList::Add(const QString& path) {
     const QString file = Canonical(path);
+    // Opening the file that heads the list again changes nothing: no write, which would
+    // lock and flush the settings file at every start with the last catalogue.
+    if (!m_files.isEmpty() && m_files.front() == file) return;
     m_files.removeAll(file);
     m_files.prepend(file);
     while (m_files.size() > m_size) m_files.removeLast();
