@@ -4,6 +4,7 @@
 #include <array>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <mutex>
 #include <optional>
@@ -138,6 +139,34 @@ public:
         ++m_nextIndex;
     }
 
+    // An object of a class already written whose texts are all short and whose list is
+    // empty: the bulk of a catalogue's file records. Writes the same bytes as ClassTag,
+    // String for each text and an empty StringList, with one check for room; false
+    // (nothing written) when the object is not of that kind.
+    bool ShortObject(ClassId id, std::initializer_list<std::string_view> texts) {
+        const std::uint32_t index = m_classIndex[static_cast<std::size_t>(id)];
+        if (index == 0 || index > kMaxShortIndex) return false;
+        std::size_t n = 2 + 2;
+        for (const std::string_view s : texts) {
+            if (s.size() >= 0xFF) return false;
+            n += 1 + s.size();
+        }
+        char* p = Room(n);
+        const std::uint16_t tag = static_cast<std::uint16_t>(0x8000 | index);
+        *p++ = static_cast<char>(tag & 0xFF);
+        *p++ = static_cast<char>(tag >> 8);
+        for (const std::string_view s : texts) {
+            *p++ = static_cast<char>(s.size());
+            std::memcpy(p, s.data(), s.size());
+            p += s.size();
+        }
+        p[0] = 0;
+        p[1] = 0;
+        m_used += n;
+        ++m_nextIndex;
+        return true;
+    }
+
 private:
     // Where n more bytes (n <= the buffer's size) go; the caller counts them in m_used.
     char* Room(std::size_t n) {
@@ -159,6 +188,10 @@ private:
 };
 
 void WriteFile(ArchiveWriter& out, const CQVFileData& file) {
+    if (file.m_categories.empty() &&
+        out.ShortObject(ClassId::FileData, {file.m_strFileName.view(), file.m_strFolder.view(), file.m_strSize.view(),
+                                            file.m_strDrive.view()}))
+        return;
     out.ClassTag(ClassId::FileData);
     out.String(file.m_strFileName.view());
     out.String(file.m_strFolder.view());
@@ -719,6 +752,53 @@ private:
     std::thread m_thread;
 };
 
+// Frees the discs the writer is done with on a thread of its own, so that the writer
+// goes straight on to the next batch. Only a few batches wait, to bound the memory.
+class DiscDisposal {
+public:
+    DiscDisposal() : m_thread([this] { Run(); }) {}
+    ~DiscDisposal() {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_closing = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+    DiscDisposal(const DiscDisposal&) = delete;
+    DiscDisposal& operator=(const DiscDisposal&) = delete;
+
+    void Dispose(std::vector<CDiscList::DiscPtr> batch) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [&] { return m_waiting.size() < kMaxWaitingBatches; });
+        m_waiting.push_back(std::move(batch));
+        m_changed.notify_all();
+    }
+
+private:
+    static constexpr std::size_t kMaxWaitingBatches = 2;
+
+    void Run() {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [&] { return m_closing || !m_waiting.empty(); });
+            if (m_waiting.empty()) return;
+            std::vector<CDiscList::DiscPtr> batch = std::move(m_waiting.front());
+            m_waiting.pop_front();
+            m_changed.notify_all();
+            lock.unlock();
+            batch.clear();
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::vector<CDiscList::DiscPtr>> m_waiting;
+    bool m_closing = false;
+    std::thread m_thread;  // last: it starts once the rest is set up
+};
+
 }  // namespace
 
 CatalogueFormatError::CatalogueFormatError(const std::string& what, std::uint64_t offset)
@@ -748,6 +828,7 @@ std::unique_ptr<CDiscList> ReadCatalogue(ICatalogueSource& source, std::size_t w
 }
 
 std::uint32_t CopyCatalogue(ICatalogueSource& source, ICatalogueSink& sink, std::size_t windowBytes) {
+    DiscDisposal disposal;
     DiscHandOff handOff;
     CDiscList rest;  // the category names and settings, read after the discs
     const ReadingThread reader(handOff, std::thread([&] {
@@ -766,6 +847,7 @@ std::uint32_t CopyCatalogue(ICatalogueSource& source, ICatalogueSink& sink, std:
     out.Count(count);
     for (auto batch = handOff.Next(); !batch.empty(); batch = handOff.Next()) {
         for (const auto& disc : batch) WriteDisc(out, *disc);
+        disposal.Dispose(std::move(batch));
     }
     WriteTail(out, rest);  // the reader has finished: an empty batch comes only then
     return count;

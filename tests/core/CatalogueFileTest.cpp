@@ -93,6 +93,32 @@ TEST(CatalogueFile, ObjectIndicesOfOneDiscWithTwoFiles) {
     ExpectSameCatalogue(*ParseCatalogue(b), list);
 }
 
+// Most file records take a shorter way to the bytes; the records beside its borders
+// (a text of 254 or 255 bytes, a record with categories) must come out the same.
+TEST(CatalogueFile, FileRecordsAtTheBordersOfTheShortForm) {
+    const std::string name254(254, 'n');
+    const std::string name255(255, 'n');
+    const std::string folder255(255, 'f');
+    CDiscList list = EmptyCatalogue();
+    auto disc = Disc("1", {File("a", "e:\\", "1"), File(name254.c_str(), "e:\\", "2"), File(name255.c_str(), "e:\\", "3"),
+                           File("b", folder255.c_str(), "4"), File("c", "e:\\", "5"), File("d", "", "")});
+    disc->m_files[4].m_categories = {"Music"};
+    list.Append(disc);
+    ArchiveBytes b;
+    b.U16(1).NewClass("CQVDisc").U16(6);
+    b.NewClass("CQVFileData").Str("a").Str("e:\\").Str("1").Str("e:").U16(0);
+    b.KnownClass(3).Str(name254).Str("e:\\").Str("2").Str("e:").U16(0);
+    b.KnownClass(3).U8(0xFF).U16(255).Raw(name255).Str("e:\\").Str("3").Str("e:").U16(0);
+    b.KnownClass(3).Str("b").U8(0xFF).U16(255).Raw(folder255).Str("4").Str("e:").U16(0);
+    b.KnownClass(3).Str("c").Str("e:\\").Str("5").Str("e:").U16(1).Str("Music");
+    b.KnownClass(3).Str("d").Str("").Str("").Str("e:").U16(0);
+    b.Str("1").Str("").Str("").Str("").Str("Disc").Str("home").Str("March 05 2003").Str("").Str("1 Disc\r\n").U16(0);
+    b.U16(0);
+    DefaultSettings(b, 10);
+    EXPECT_EQ(Hex(SerializeCatalogue(list)), Hex(b));
+    ExpectSameCatalogue(*ParseCatalogue(b), list);
+}
+
 TEST(CatalogueFile, FirstDiscWithoutFiles) {
     CDiscList list = EmptyCatalogue();
     list.Append(Disc("1"));
