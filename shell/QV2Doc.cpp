@@ -88,7 +88,9 @@ bool CQV2Doc::OnOpenDocument(const QString& path) {
 bool CQV2Doc::WriteCatalogueFile(const QString& path) {
     try {
         // Held from the check to the rename, so no other writer slips in between.
-        const qv2::platform::CatalogueLock lock(path.toStdString(), {.wait = false});
+        qv2::platform::CatalogueLock::Waiting noWaiting;
+        noWaiting.wait = false;
+        const qv2::platform::CatalogueLock lock(path.toStdString(), noWaiting);
         if (ChangedOnDisk(path.toStdString()) &&
             qv2::ShowMessage(kChangedOnDiskMessage, qv2::MsgIcon::Exclamation, qv2::MsgButtons::YesNo) !=
                 qv2::MsgAnswer::Yes)

@@ -118,8 +118,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"repeated", {"2", "2"}, {}, {"2", "3"}},
                       NumberCase{"taken in the catalogue", {"1", "2"}, {"2", "9"}, {"1", "10"}},
                       NumberCase{"too large", {"12345678901"}, {}, {"1"}}),
-    [](const auto& info) {
-        std::string name = info.param.label;
+    [](const auto& testInfo) {
+        std::string name = testInfo.param.label;
         for (char& ch : name)
             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
