@@ -68,6 +68,20 @@ std::uint64_t OpenForReading(const FileDescriptor& fd, const std::string& path) 
     return static_cast<std::uint64_t>(st.st_size);
 }
 
+// Replaces the file at path with what write puts into the sink, only once it is all
+// written; a failure of the file is a CatalogueIoError naming it.
+template <typename Write>
+FileStamp ReplaceFile(const std::string& path, Write write) {
+    try {
+        platform::FileReplacement file(path);
+        FileSink sink(file);
+        write(sink);
+        return file.Commit();
+    } catch (const std::system_error& error) {
+        throw CatalogueIoError(Failure("write", path, error.code().value()));
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<CDiscList> LoadCatalogueFile(const std::string& path, FileStamp* stamp) {
@@ -78,28 +92,15 @@ std::unique_ptr<CDiscList> LoadCatalogueFile(const std::string& path, FileStamp*
 }
 
 FileStamp SaveCatalogueFile(const CDiscList& catalogue, const std::string& path) {
-    try {
-        platform::FileReplacement file(path);
-        FileSink sink(file);
-        WriteCatalogue(catalogue, sink);
-        return file.Commit();
-    } catch (const std::system_error& error) {
-        throw CatalogueIoError(Failure("write", path, error.code().value()));
-    }
+    return ReplaceFile(path, [&](ICatalogueSink& sink) { WriteCatalogue(catalogue, sink); });
 }
 
 std::uint32_t RewriteCatalogueFile(const std::string& from, const std::string& to) {
     const FileDescriptor fd(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
     FileSource source(fd.get(), OpenForReading(fd, from), from);
-    try {
-        platform::FileReplacement file(to);
-        FileSink sink(file);
-        const std::uint32_t discs = CopyCatalogue(source, sink);
-        file.Commit();
-        return discs;
-    } catch (const std::system_error& error) {
-        throw CatalogueIoError(Failure("write", to, error.code().value()));
-    }
+    std::uint32_t discs = 0;
+    ReplaceFile(to, [&](ICatalogueSink& sink) { discs = CopyCatalogue(source, sink); });
+    return discs;
 }
 
 std::optional<FileStamp> CatalogueFileStamp(const std::string& path) { return platform::StampOfPath(path); }
